@@ -1,0 +1,31 @@
+// kit/backend.h — the backends under the kit and the program's hooks into them.
+//   SDL2:     a real window showing the visible page, scaled by a whole factor, with
+//             keyboard, mouse and speaker; presented at most 60 times a second.
+//   headless: the same pages in memory, input from a script, PNG screenshots, state
+//             dumps and printer files in the output folder. Time is virtual.
+// kit_start takes the options that begin with "--" (--headless, --script=FILE,
+// --out=DIR) and leaves every other argument for the program.
+//
+// Headless script, one event a line:
+//   key NAME | type TEXT | move X Y | click X Y | rclick X Y | press X Y | drag X Y |
+//   release | wait MS | shot NAME | state NAME | # comment
+// The virtual clock advances 1 ms per input poll and by every bios_delay. An event is
+// delivered at an input poll once the previous one is consumed (a key read, a press
+// seen held by a button read and then released 20 ms later) and while no wait box is
+// open (kit_set_busy). An event after `wait MS` is due MS ms later and is delivered
+// then even during a long operation, so a script can stop one with Esc. When the
+// script is used up, the next idle poll calls the quit hook.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+
+int kit_start(int argc, char **argv);   // 0, or -1 with a message on stderr
+int kit_headless();                     // 1 under the headless backend
+void kit_set_quit_hook(void (*quit)());           // must not return
+void kit_set_state_hook(void (*dump)(FILE *out)); // writes `name value` lines
+void kit_set_busy(int busy);            // 1 while a wait box is open
+void kit_poll_events();                 // the input polls call this; cheap when recent
+const char *kit_out_dir();              // headless output folder ("." by default)
+int kit_screenshot(const char *png_path);           // the visible page as PNG
+// The pixels of a page (palette slots), for tests and the backends.
+const uint8_t *kit_page(int page, int *width, int *height);

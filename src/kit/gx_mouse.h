@@ -1,0 +1,18 @@
+// kit/gx_mouse.h — the mouse. Positions are screen pixels; buttons a mask (1 left,
+// 2 right, 4 middle); motion counts one per screen pixel moved since the last
+// GRGETMOUSEMOTION. The pointer is hidden and shown with a counter, as mouse drivers
+// do: GRDISPLAYMOUSE(0) hides once more, (1) undoes one hide, never beyond visible.
+#pragma once
+
+int GRINITMOUSE();                   // 0 when a mouse is present
+int GRTRACKMOUSE(int on);
+int GRDISPLAYMOUSE(int show);
+int GRGETMOUSEPOS(int *x, int *y);
+int GRSETMOUSEPOS(int x, int y);     // kept within the bounds
+int GRGETMOUSEBUTTONS();
+int GRGETMOUSEMOTION(int *dx, int *dy);
+int GRSETMOUSEBOUNDS(int left, int top, int right, int bottom);
+int GRGETMOUSESTYLE(int *style, int *colour);
+int GRSETMOUSESTYLE(int style, int colour);
+int GRSTOPMOUSE();
+int gx_mouse_visible();              // 1 while the pointer is shown

@@ -1,0 +1,19 @@
+// kit/printer_port.h — the BIOS printer service on Linux. Port n goes to the first of
+// /dev/usb/lp<n> and /dev/lp<n> that can be written, else it is appended to the file
+// LPT<n+1>.PRN in the print directory, so no job is lost. The headless backend writes
+// DIR/printer-N.prn instead. Status bits as the BIOS gives them.
+#pragma once
+
+enum {
+    PRN_TIMEOUT = 0x01,
+    PRN_IO_ERROR = 0x08,
+    PRN_SELECTED = 0x10,
+    PRN_OUT_OF_PAPER = 0x20,
+    PRN_ACK = 0x40,
+    PRN_NOT_BUSY = 0x80
+};
+
+// cmd 0: print byte, 1: initialise the port, 2: status. Returns the status byte.
+int bios_printer(int cmd, int byte, int port);
+void printer_set_directory(const char *dos_dir);   // where LPTn.PRN files go
+void printer_close_all();            // flushes and closes every open destination

@@ -1,0 +1,5 @@
+// shell/main.cpp — the program's entry.
+int main()
+{
+    return 0;
+}
