@@ -20,6 +20,11 @@
 #include <cstdio>
 
 int kit_start(int argc, char **argv);   // 0, or -1 with a message on stderr
+// For tests: switch to the headless backend with the script lines in `script` (same
+// format as a script file) and output folder out_dir; resets the clock, the queues and
+// the mouse. The quit hook is not called when such a script runs out: polls then just
+// find nothing (and bios_read_key returns 27, Esc).
+void kit_headless_begin(const char *script, const char *out_dir);
 int kit_headless();                     // 1 under the headless backend
 void kit_set_quit_hook(void (*quit)());           // must not return
 void kit_set_state_hook(void (*dump)(FILE *out)); // writes `name value` lines
