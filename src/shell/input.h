@@ -1,0 +1,28 @@
+// shell/input.h — turns the keyboard and the mouse into command codes and into presses
+// on dialog controls. A key that stands for a control never calls the control: it
+// queues a simulated press in fakeMouseDown and moves the pointer there, and the next
+// MouseDown reports it like a click, so every dialog handles keys and clicks alike.
+// Key codes: an ordinary key is its character, an extended key 256 + its scan code.
+#pragma once
+
+#include "gui/records.h"
+
+// The command code of one pass of the main loop, 0 when there is none. Refreshes
+// mouse_pos and the cursor cell; F1-F8 on the main screen become presses on the titles.
+int Get_input();
+// The code of the mouse buttons held now: 13 select, 339 erase (main screen), the
+// viewer's code while it runs, 0 when none.
+int Check_mouse();
+// The poll of long operations: 27 Esc or the cancel button, 13 the select button,
+// another key's code, 0 when nothing happened.
+int Check_abort();
+// The viewer's mouse code for the buttons this_button: 13, 27, or 900-903 when the
+// summed motion passed 10 counts up, down, left or right.
+int Check_view_mouse(int this_button);
+// The keyboard handler of every ordinary dialog window; one waiting key per call.
+void STD_Keyboard(WINDOW *w);
+// The keyboard handler of a drop-down menu window.
+void Menu_Keyboard(WINDOW *w);
+// The command code chosen from drop-down menu m, 0 when none. The caller has found the
+// menu file with GXFINDFILE, so file_info holds its size.
+int doMenu(int m);
