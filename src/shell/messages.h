@@ -44,9 +44,11 @@ enum : uint8_t {
 enum : uint8_t { MSG_ORDINARY = 0, MSG_FATAL = 1 };   // which_type of Error_message
 
 // Fills the caller's number_to_read buffers with the strings of entry file_name, one
-// "string$\r\n" record each. Out of memory: releases the caller's strings (free) and
-// ends the program with message 2.
-void Read_from_library(int number_to_read, const char *file_name, char **prompts_to_load);
+// "string$\r\n" record each. buffer_chars, when not 0, is the size of each buffer:
+// longer strings are cut to fit (pass it; 0 trusts the library to fit). A missing
+// entry or record leaves the buffer empty. Out of memory: message 2, fatal.
+void Read_from_library(int number_to_read, const char *file_name, char **prompts_to_load,
+                       int buffer_chars = 0);
 // Shows message which_error. Ordinary: OK goes on, CANCEL ends the program; fatal: OK
 // ends it. Returns only when the program goes on.
 void Error_message(uint8_t which_error, uint8_t which_type);
