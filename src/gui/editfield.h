@@ -1,0 +1,16 @@
+// gui/editfield.h — one-line edit fields over a caller's buffer of `length` bytes
+// (at most length - 1 characters). A press or the shortcut starts editing; the
+// keyboard handlers insert, delete and move the cursor and redraw after each key.
+#pragma once
+#include <cstdint>
+
+#include "gui/records.h"
+
+// proc: input filter (the character to insert, or 0 to refuse); may be null.
+void addEditField(WINDOW *w, EDITFIELD *t, int x, int y, int length, char *text, int (*proc)(int),
+                  int active, uint8_t key_stroke);
+void drawEditfield(EDITFIELD *t);
+// First active field whose frame holds p, or null. Replaces original_edit_field by a
+// fresh copy of the found field's text.
+EDITFIELD *findEditfield(WINDOW *w, POINT *p);
+void trackEditfield(EDITFIELD *t);  // starts editing, cursor at 0, when the pointer is inside

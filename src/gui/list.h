@@ -1,0 +1,13 @@
+// gui/list.h — text lists: a framed column of fixed-width entries from a caller's table
+// (count entries of length + 1 bytes), scrolled by a bar the dialog places beside it.
+// The dialog sets `top` from the bar after each track and calls drawList.
+#pragma once
+#include <cstdint>
+
+#include "gui/records.h"
+
+void addList(WINDOW *w, LIST *l, int x, int y, int width, int depth, int active, int count, int top,
+             uint8_t key_stroke, char *base);
+void drawList(LIST *l);
+LIST *findList(WINDOW *w, POINT *p);  // first list or super list whose frame holds p, or null
+void trackList(LIST *lp, char *s);    // copies the entry under the press into s (length + 1 bytes)

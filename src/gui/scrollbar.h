@@ -1,0 +1,21 @@
+// gui/scrollbar.h — vertical and horizontal scroll bars: arrow boxes, a paging trough
+// and a draggable thumb standing for cur in min ... max (both ends included).
+// A caller that sets cur itself redraws with eraseThumb, adjustThumb(sb, 0), drawThumb.
+#pragma once
+#include <cstdint>
+
+#include "gui/records.h"
+
+void addVertScroll(WINDOW *w, SCROLLBAR *sb, int x, int y, int len, int min, int max, int cur,
+                   int active);
+void addHorScroll(WINDOW *w, SCROLLBAR *sb, int x, int y, int len, int min, int max, int cur,
+                  int active);
+void drawVertScroll(SCROLLBAR *sb);
+void drawHorScroll(SCROLLBAR *sb);
+void eraseThumb(SCROLLBAR *sb);          // only when active is 1
+void drawThumb(SCROLLBAR *sb);           // only when active is 1
+void adjustThumb(SCROLLBAR *sb, int n);  // cur += n within the range; places the thumb, no drawing
+SCROLLBAR *findScrollbar(WINDOW *w, POINT *p);  // first active bar whose frame holds p, or null
+// Acts on the press described by the whereMouse bits rt while the button is held
+// (paging by scroll_amount); the new position is left in cur.
+void trackScrollbar(SCROLLBAR *sb, unsigned rt);

@@ -1,0 +1,23 @@
+// gui/window.h — windows that save the screen under them, the mouse primitives of
+// every dialog loop and the hit test. Open a window, add its controls (each drawn as
+// it is added), loop on Dialog_Keyboard / MouseDown / whereMouse, then CloseWindow.
+// Windows that overlap close in the reverse order of opening.
+#pragma once
+#include <cstdint>
+
+#include "gui/records.h"
+
+void InitWindowManager();  // prepares screenwindow; once at start-up
+void SetRect(RECT *r, int left, int top, int right, int bottom, int color);
+// r is the client area, r->color its background. 1 when open and drawn; 0 when no
+// memory kind holds the background (nothing drawn; callers report error 29).
+int OpenWindow(WINDOW *w, RECT *r, uint8_t Save_background);
+void CloseWindow(WINDOW *w);  // restores the screen, the chart viewport and world mode
+// 1 when a press is pending (a queued simulated press first, then the left button),
+// its position in *p; 0 otherwise.
+int MouseDown(POINT *p);
+void MoveMouse(POINT *p);  // adds viewport_top to p->y while world coordinates are on
+int MouseButton();         // the kit's button mask, unchanged
+void MouseLoc(POINT *p);
+uint16_t whereMouse(POINT *p, WINDOW *w);  // the HIT_* bits under p; ends edit-field editing
+int PointInRect(POINT *p, RECT *r);        // 1 strictly inside: border pixels are outside
