@@ -164,6 +164,7 @@ char input_file_name[PATH_CHARS];
 char* open_this_file;
 uint8_t current_file_type;
 FILE* in_file;
+SAVEFILE save_target;
 GXLIB pavlom_lib;
 GXFINFO file_info;
 char* available_drives;
@@ -338,6 +339,7 @@ void reset_shared_state()
     open_this_file = {};
     current_file_type = {};
     in_file = {};
+    save_target = {};
     pavlom_lib = {};
     file_info = {};
     available_drives = {};

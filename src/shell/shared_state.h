@@ -17,6 +17,7 @@
 #include "gui/records.h"
 #include "kit/gx_library.h"
 #include "kit/gx_virtual.h"
+#include "kit/save_file.h"
 #include "shell/records.h"
 
 enum { PATH_CHARS = 129 };   // every path buffer, terminating zero included
@@ -165,6 +166,7 @@ extern char input_file_name[PATH_CHARS];  // full path of the last opened file
 extern char *open_this_file;         // scratch path
 extern uint8_t current_file_type;    // 1 the chart came from a GIF picture, 2 from a chart file
 extern FILE *in_file;                // the one open file of the program
+extern SAVEFILE save_target;         // a save in progress: in_file writes its temporary file
 extern GXLIB pavlom_lib;             // the open resource library
 extern GXFINFO file_info;            // the library entry last found
 extern char *available_drives;       // drive letters, "A" onwards
