@@ -17,7 +17,6 @@
 #include "print/chart_print.h"
 #include "print/page_bands.h"
 #include "shell/config.h"
-#include "shell/file_commands.h"
 #include "shell/shared_state.h"
 #include "sizing/rescale.h"
 #include "sizing/size_menu.h"
@@ -72,7 +71,6 @@ void Do_symbols() {}
 void View_grid(int) {}
 
 // shell, sizing, print
-int16_t Show_file_name(uint8_t, uint8_t) { return -1; }
 void Configuration() {}
 int Size_menu() { return 0; }
 int Scale_menu() { return 0; }
