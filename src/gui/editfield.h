@@ -11,6 +11,7 @@ void addEditField(WINDOW *w, EDITFIELD *t, int x, int y, int length, char *text,
                   int active, uint8_t key_stroke);
 void drawEditfield(EDITFIELD *t);
 // First active field whose frame holds p, or null. Replaces original_edit_field by a
-// fresh copy of the found field's text.
+// fresh copy of the found field's text (a buffer from std::malloc; release it with
+// std::free).
 EDITFIELD *findEditfield(WINDOW *w, POINT *p);
 void trackEditfield(EDITFIELD *t);  // starts editing, cursor at 0, when the pointer is inside

@@ -21,3 +21,7 @@ int MouseButton();         // the kit's button mask, unchanged
 void MouseLoc(POINT *p);
 uint16_t whereMouse(POINT *p, WINDOW *w);  // the HIT_* bits under p; ends edit-field editing
 int PointInRect(POINT *p, RECT *r);        // 1 strictly inside: border pixels are outside
+
+// For the add operations of every control: appends object (a record beginning with
+// an OBJECTHEAD) to the end of w's chain.
+void appendObject(WINDOW *w, void *object);

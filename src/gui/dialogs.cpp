@@ -1,0 +1,401 @@
+// gui/dialogs.cpp — the ready-made dialogs, the wait box and the dialog keyboard
+// handler. Every dialog is the same modal loop: Dialog_Keyboard turns a key into a
+// simulated press, MouseDown reports it (or a real press), whereMouse and findButton
+// say which button lies under it and trackButton shows the press.
+#include "gui/dialogs.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "gui/button.h"
+#include "gui/editfield.h"
+#include "gui/menubar.h"
+#include "gui/text.h"
+#include "gui/window.h"
+#include "kit/backend.h"
+#include "kit/bios.h"
+#include "kit/gx_draw.h"
+#include "kit/gx_mouse.h"
+#include "shell/shared_state.h"
+
+enum {
+    KEY_BACKSPACE = 8,
+    KEY_ENTER = 13,
+    KEY_ESC = 27,
+    KEY_HOME = 0x147,
+    KEY_UP = 0x148,
+    KEY_PGUP = 0x149,
+    KEY_LEFT = 0x14B,
+    KEY_RIGHT = 0x14D,
+    KEY_END = 0x14F,
+    KEY_DOWN = 0x150,
+    KEY_PGDN = 0x151,
+    KEY_DEL = 0x153,
+    FULL_BLOCK = 219,
+    WAIT_STEPS = 20
+};
+
+// One pass of a dialog loop: the button pressed in this pass, or null. The dialog acts
+// on the button found under the press even when the pointer slid off before release.
+static BUTTON *pressedButton(WINDOW *w)
+{
+    Dialog_Keyboard(w);
+    POINT p = {};
+    if (!MouseDown(&p))
+        return nullptr;
+    if (!(whereMouse(&p, w) & HIT_BUTTON))
+        return nullptr;
+    BUTTON *b = findButton(w, &p);
+    if (b)
+        trackButton(b);
+    return b;
+}
+
+void message(const char *s)
+{
+    const int F = FONTDEEP;
+    RECT r;
+    SetRect(&r, left_window_corner, top_window_corner,
+            left_window_corner + 8 * (int(std::strlen(s)) + 5), top_window_corner + 5 * F,
+            lightest_color);
+    WINDOW w;
+    if (!OpenWindow(&w, &r, 1))
+        return;
+    BUTTON ok;
+    TEXT text;
+    addButton(&w, &ok, OK, 1, KEY_ENTER, r.right - 40, r.bottom - 2 * F);
+    addText(&w, &text, r.left + 10, r.top + 10, s, 1, 1, darkest_color);
+    while (pressedButton(&w) != &ok) {
+    }
+    CloseWindow(&w);
+}
+
+static void questionRect(RECT *r, const char *first_line, const char *second_line)
+{
+    const int L = int(std::max(std::strlen(first_line), std::strlen(second_line)));
+    SetRect(r, left_window_corner, top_window_corner, left_window_corner + 8 * (L + 15),
+            top_window_corner + 7 * FONTDEEP, lightest_color);
+}
+
+static void questionLines(WINDOW *w, TEXT *t1, TEXT *t2, const RECT &r, const char *first_line,
+                          const char *second_line)
+{
+    addText(w, t1, r.left + 2, r.top + 10, first_line, 1, 1, darkest_color);
+    addText(w, t2, r.left + 2, r.top + MENULINEDEEP + 10, second_line, 1, 1, darkest_color);
+}
+
+// Without a window nothing was asked: the answer is No.
+uint8_t yesno(const char *first_line, const char *second_line)
+{
+    const int F = FONTDEEP;
+    RECT r;
+    questionRect(&r, first_line, second_line);
+    WINDOW w;
+    if (!OpenWindow(&w, &r, 1))
+        return 0;
+    BUTTON yes, no;
+    TEXT t1, t2;
+    addButton(&w, &yes, "Yes", 1, KEY_ENTER, r.left + 48, r.bottom - 2 * F);
+    addButton(&w, &no, "No", 1, KEY_ESC, r.left + 96, r.bottom - 2 * F);
+    questionLines(&w, &t1, &t2, r, first_line, second_line);
+    uint8_t answer = 0;
+    for (;;) {
+        BUTTON *b = pressedButton(&w);
+        if (b == &yes || b == &no) {
+            answer = b == &yes ? 1 : 0;
+            break;
+        }
+    }
+    CloseWindow(&w);
+    return answer;
+}
+
+// The row of buttons ends at left + 351 whatever the window's width, so a question
+// shorter than 29 characters leaves the last button partly outside the window.
+// Without a window nothing was asked: the answer is Cancel.
+uint8_t yesnomaybe(const char *first_line, const char *second_line)
+{
+    const int F = FONTDEEP;
+    RECT r;
+    questionRect(&r, first_line, second_line);
+    WINDOW w;
+    if (!OpenWindow(&w, &r, 1))
+        return 0;
+    BUTTON save, discard, cancel;
+    TEXT t1, t2;
+    const int top = r.bottom - 2 * F;
+    addButton(&w, &save, "Yes Save (Y)", 1, 'Y', r.left + 5, top);
+    addButton(&w, &discard, "No don't save (N)", 1, 'N', save.frame.right + 5, top);
+    addButton(&w, &cancel, "Cancel (C)", 1, 'C', discard.frame.right + 5, top);
+    questionLines(&w, &t1, &t2, r, first_line, second_line);
+    uint8_t answer = 0;
+    for (;;) {
+        BUTTON *b = pressedButton(&w);
+        if (b == &save || b == &discard || b == &cancel) {
+            answer = b == &save ? 1 : b == &discard ? 2 : 0;
+            break;
+        }
+    }
+    CloseWindow(&w);
+    return answer;
+}
+
+WINDOW *openWait(const char *s, uint8_t ESC_MSG)
+{
+    GRDISPLAYMOUSE(0);
+    const int width = std::max(8 * int(std::strlen(s)) + 16, 176);
+    RECT r;
+    SetRect(&r, left_window_corner, top_window_corner, left_window_corner + width,
+            top_window_corner + 60, lightest_color);
+    auto *w = static_cast<WINDOW *>(std::calloc(1, sizeof(WINDOW)));
+    if (!w)
+        return nullptr;
+    if (!OpenWindow(w, &r, 1)) {
+        std::free(w);
+        return nullptr;
+    }
+    DrawString(r.left + 8, r.top + 10, s, 1);
+    if (ESC_MSG)
+        DrawString(r.left + 8, r.top + 20, "Hit ESC To Abort", 1);
+    GRSETFILLSTYLE(gxSOLID_FILL, lightest_color, 1);
+    GRSETCOLOR(darkest_color);
+    GRSETLINESTYLE(0xFFFF, 1);
+    GRDRAWRECT(w->frame.left + 8, w->frame.top + 36, w->frame.left + 168,
+               w->frame.top + 36 + FONTDEEP, gxOUTFILL);
+    kit_set_busy(1);
+    return w;
+}
+
+// The bar has 20 steps of 8 pixels in the 160-pixel box; n = max gives 21, shown as 20.
+void updateWait(WINDOW *w, int n, int max)
+{
+    if (!w || max <= 0)
+        return;
+    int64_t i = int64_t(n) * (WAIT_STEPS + 1) / max;
+    i = std::clamp<int64_t>(i, 0, WAIT_STEPS);
+    const std::string bar(static_cast<size_t>(i), static_cast<char>(FULL_BLOCK));
+    DrawString(w->frame.left + 8, w->frame.top + 36, bar.c_str(), 1);
+}
+
+void closeWait(WINDOW *w)
+{
+    if (w) {
+        CloseWindow(w);
+        std::free(w);
+    }
+    GRDISPLAYMOUSE(1);
+    kit_set_busy(0);
+}
+
+int GUI_GetKey()
+{
+    const int k = bios_read_key();
+    if (k == 0)
+        return 256 + bios_read_key();
+    return k;
+}
+
+static void queuePress(int x, int y)
+{
+    fakeMouseDown = {int16_t(x), int16_t(y)};
+}
+
+static void cancelPress()
+{
+    fakeMouseDown = {-1, -1};
+}
+
+static int upper(int k)
+{
+    return (k >= 0 && k < 255) ? std::toupper(k) : k;
+}
+
+static void invertListLine(LIST *l, int e)
+{
+    if (e < 0)
+        return;
+    RECT r;
+    SetRect(&r, l->frame.left + 1, l->frame.top + e * MENULINEDEEP, l->frame.right - 1,
+            l->frame.top + (e + 1) * MENULINEDEEP, lightest_color);
+    InvertRect(&r);
+}
+
+static int listMiddleX(const LIST *l)
+{
+    return l->frame.left + (l->frame.right - l->frame.left) / 2;
+}
+
+static EDITFIELD *firstEditfield(WINDOW *w)
+{
+    for (auto *obj = &w->head; obj; obj = static_cast<OBJECTHEAD *>(obj->next))
+        if (obj->type == OBJ_EDITFIELD)
+            return reinterpret_cast<EDITFIELD *>(obj);
+    return nullptr;
+}
+
+enum class Walk { GoOn, Stop };
+
+// The list's shortcut toggles its keyboard mode; in that mode Up and Down move the
+// selection by queuing a press on the neighbouring line.
+static Walk listKey(WINDOW *w, LIST *l, int k)
+{
+    if (k < 255 && upper(k) == int(l->key_stroke)) {
+        if (l->active) {
+            l->active = 0;
+            l->this_entry = -1;
+        } else {
+            l->active = 0xFF;
+            l->this_entry = 0;
+            queuePress(listMiddleX(l), l->frame.top + 2);
+        }
+        // So that the list press that follows never looks like a second press on the
+        // same entry.
+        if (EDITFIELD *t = firstEditfield(w); t && t->text && t->length >= 2)
+            std::strcpy(t->text, " ");
+        return Walk::Stop;
+    }
+    if (!l->active)
+        return Walk::GoOn;
+    int e = l->this_entry;
+    if (k == KEY_DOWN && e + 1 < l->depth && e + 1 < l->count) {
+        invertListLine(l, e);
+        l->this_entry = int8_t(++e);
+    } else if (k == KEY_UP && e >= 1) {
+        invertListLine(l, e);
+        l->this_entry = int8_t(--e);
+    } else {
+        return Walk::GoOn;
+    }
+    queuePress(listMiddleX(l), l->frame.top + e * MENULINEDEEP + MENULINEDEEP / 2);
+    return Walk::Stop;
+}
+
+// Keys that edit or move the cursor are the field's; Enter ends the editing and goes on
+// to later objects (a button with the Enter shortcut), as does a code the filter refused.
+static Walk editKey(EDITFIELD *t, int k)
+{
+    if (k < 255 && upper(k) == t->key_stroke && t->active == 1 && !t->select) {
+        t->select = 0xFF;
+        drawEditfield(t);
+        return Walk::Stop;
+    }
+    if (!t->select)
+        return Walk::GoOn;
+    const int len = int(std::strlen(t->text));
+    t->curpos = std::clamp(t->curpos, 0, len);
+    char *s = t->text;
+    Walk walk = Walk::Stop;
+    switch (k) {
+    case KEY_DEL:
+        if (t->curpos < len)
+            std::memmove(s + t->curpos, s + t->curpos + 1, size_t(len - t->curpos));
+        break;
+    case KEY_HOME:
+        t->curpos = 0;
+        break;
+    case KEY_END:
+        t->curpos = len;
+        break;
+    case KEY_LEFT:
+        cancelPress();
+        if (t->curpos > 0)
+            --t->curpos;
+        break;
+    case KEY_RIGHT:
+        cancelPress();
+        if (t->curpos < len)
+            ++t->curpos;
+        break;
+    case KEY_BACKSPACE:
+        if (t->curpos > 0 && len > 0) {
+            std::memmove(s + t->curpos - 1, s + t->curpos, size_t(len - t->curpos + 1));
+            --t->curpos;
+        }
+        break;
+    case KEY_ENTER:
+        t->select = 0;
+        walk = Walk::GoOn;
+        break;
+    default: {
+        const int ch = t->proc ? t->proc(k) : (k >= 32 && k <= 126 ? k : 0);
+        walk = Walk::GoOn;
+        if (ch != 0 && t->length > len + 1) {
+            std::memmove(s + t->curpos + 1, s + t->curpos, size_t(len - t->curpos + 1));
+            s[t->curpos] = char(ch);
+            ++t->curpos;
+            walk = Walk::Stop;
+        }
+        cancelPress();
+        break;
+    }
+    }
+    drawEditfield(t);
+    return walk;
+}
+
+// Dialog_Keyboard(w): one waiting key, offered to the window's objects in the order
+// they were added until one takes it:
+//   check box    its shortcut (a printable key, upper-cased) queues a press on it
+//   button       upper-cases the key for every later object; its shortcut queues a press
+//   list         shortcut toggles keyboard mode; Up/Down in that mode move the selection
+//   vertical bar PgUp/PgDn queue a press on the trough before/after the thumb
+//   edit field   shortcut starts editing; while editing the key edits the text
+// A queued press is reported by the dialog's next MouseDown, exactly like a click.
+void Dialog_Keyboard(WINDOW *w)
+{
+    if (!bios_key_waiting())
+        return;
+    int k = GUI_GetKey();
+    for (auto *obj = &w->head; obj; obj = static_cast<OBJECTHEAD *>(obj->next)) {
+        Walk walk = Walk::GoOn;
+        switch (obj->type) {
+        case OBJ_CHECKBOX: {
+            auto *cb = reinterpret_cast<CHECKBOX *>(obj);
+            if (k >= 32 && k <= 126 && upper(k) == cb->key_stroke) {
+                queuePress(cb->frame.left + 1, cb->frame.top + 1);
+                walk = Walk::Stop;
+            }
+            break;
+        }
+        case OBJ_BUTTON: {
+            auto *b = reinterpret_cast<BUTTON *>(obj);
+            k = upper(k);
+            if (k == b->key_stroke) {
+                queuePress(b->frame.left + 1, b->frame.top + 1);
+                walk = Walk::Stop;
+            }
+            break;
+        }
+        case OBJ_LIST:
+            walk = listKey(w, reinterpret_cast<LIST *>(obj), k);
+            break;
+        case OBJ_VSCROLL: {
+            auto *sb = reinterpret_cast<SCROLLBAR *>(obj);
+            if (sb->active != 1)
+                break;
+            if (k == KEY_PGUP && sb->cur > sb->min) {
+                queuePress(sb->frame.left + 1, sb->jump.top + 1);
+                walk = Walk::Stop;
+            } else if (k == KEY_PGDN && sb->cur < sb->max) {
+                queuePress(sb->frame.left + 1, sb->jump.bottom - 1);
+                walk = Walk::Stop;
+            }
+            break;
+        }
+        case OBJ_EDITFIELD:
+            walk = editKey(reinterpret_cast<EDITFIELD *>(obj), k);
+            break;
+        default:  // the window head, static text, text fields, horizontal bars
+            break;
+        }
+        if (walk == Walk::Stop)
+            break;
+    }
+    if (fakeMouseDown.x != -1) {
+        POINT p = fakeMouseDown;
+        MoveMouse(&p);
+    }
+}

@@ -1,0 +1,82 @@
+// gui/editfield.cpp — one-line edit fields. The text lives in the caller's buffer of
+// `length` bytes; curpos is a character index 0 ... text length. Keys are applied by
+// the keyboard handlers; a press anywhere in the window ends editing (whereMouse).
+#include "gui/editfield.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "gui/menubar.h"
+#include "gui/window.h"
+#include "kit/gx_draw.h"
+#include "kit/gx_mouse.h"
+#include "shell/shared_state.h"
+
+void addEditField(WINDOW *w, EDITFIELD *t, int x, int y, int length, char *text, int (*proc)(int),
+                  int active, uint8_t key_stroke)
+{
+    t->head.type = OBJ_EDITFIELD;
+    t->head.next = nullptr;
+    t->x = x;
+    t->y = y;
+    t->length = length;
+    t->curpos = 0;
+    t->proc = proc;
+    t->select = 0;
+    SetRect(&t->frame, x - 3, y - 3, x + 8 * length + 2, y + FONTDEEP + 5, lightest_color);
+    t->text = text;
+    t->active = unsigned(active);
+    t->key_stroke = key_stroke;
+    appendObject(w, t);
+    drawEditfield(t);
+}
+
+void drawEditfield(EDITFIELD *t)
+{
+    const RECT &f = t->frame;
+    GRDISPLAYMOUSE(0);
+    GRSETFILLSTYLE(gxSOLID_FILL, lightest_color, 0);
+    GRSETLINESTYLE(0xFFFF, 1);
+    GRSETCOLOR(t->active ? darkest_color : lightest_color);
+    GRDRAWRECT(f.left, f.top, f.right, f.bottom, gxOUTFILL);
+    DrawString(t->x, t->y, t->text, 1);
+    if (t->active && t->select) {
+        const int x = f.left + 8 * t->curpos + 2;
+        GRSETCOLOR(darkest_color);
+        GRDRAWLINE(x, f.top + 2, x, f.bottom - 2);
+    }
+    GRDISPLAYMOUSE(1);
+}
+
+// The copy is taken even if the user never types into the field.
+EDITFIELD *findEditfield(WINDOW *w, POINT *p)
+{
+    for (auto *obj = &w->head; obj; obj = static_cast<OBJECTHEAD *>(obj->next)) {
+        if (obj->type != OBJ_EDITFIELD)
+            continue;
+        auto *t = reinterpret_cast<EDITFIELD *>(obj);
+        if (!PointInRect(p, &t->frame) || t->active != 1)
+            continue;
+        std::free(original_edit_field);
+        original_edit_field = nullptr;
+        if (t->length > 0) {
+            original_edit_field = static_cast<char *>(std::malloc(size_t(t->length)));
+            if (original_edit_field) {
+                std::strncpy(original_edit_field, t->text, size_t(t->length) - 1);
+                original_edit_field[t->length - 1] = 0;
+            }
+        }
+        return t;
+    }
+    return nullptr;
+}
+
+void trackEditfield(EDITFIELD *t)
+{
+    POINT p = {};
+    MouseLoc(&p);
+    if (PointInRect(&p, &t->frame)) {
+        t->select = 0xFF;
+        t->curpos = 0;
+    }
+}
