@@ -26,3 +26,6 @@ void Menu_Keyboard(WINDOW *w);
 // The command code chosen from drop-down menu m, 0 when none. The caller has found the
 // menu file with GXFINDFILE, so file_info holds its size.
 int doMenu(int m);
+
+// For the state dump: the drop-down menu on the screen now, -1 when none.
+int shown_menu();

@@ -1,0 +1,27 @@
+// shell/startup.h — what main does before its loop: the command-line letters, the
+// directories, and initialize, which sets the display, finds the memory kinds, opens
+// the resource library, loads the start-up palette, symbols, printer glyphs and menu
+// titles, creates the empty chart and opens the main window with its scroll bars.
+// initialize ends the program itself when no display or no library can be had.
+#pragma once
+#include <cstdint>
+
+// The letters of argv[1..]: L left-handed, E/V/S display types 5/7/37, Pn printer port
+// n-1; only the first character counts, in any case; later letters win. Sets
+// PRINTERPORT and videomode (-1 when no display letter), upper-cases the arguments
+// in place, returns LEFTIE.
+uint8_t read_command_letters(int argc, char **argv);
+// The start, working, library and print directories and the floss-table path from the
+// DOS directory start_dir ("C:\HOME\ANNA" or "C:\"); LIB and PAVPRT are created when
+// missing. Points the five path variables at buffers that live for the whole run.
+void set_up_directories(const char *start_dir);
+
+void initialize(uint8_t LEFTIE);
+int select_video_mode();  // 0 when a mode is set, else the kit's error
+int setmode();            // -1 for an adapter older than EGA, else 0
+int Set_Video_Stuff();    // 0 or the kit's error
+void Check_for_memory();
+void Set_original_palette(int z);  // 1 palette and symbols, 2 the palette only
+void init_print_stuff();
+// The menu titles of headers.hdr into menuarray (titles, files, counts and frames).
+void read_menu_titles();
