@@ -70,8 +70,11 @@ static void track_main_bar(POINT *point, uint16_t rt)
     GRSETWORLD(0);
     SCROLLBAR *sb = findScrollbar(&grid_window, point);
     const int old = sb ? sb->cur : 0;
+    // a page is the window's height or width in squares
     if (rt & HIT_VSCROLL)
         scroll_amount = int16_t(std::abs(world_ll_y - world_ur_y));
+    else
+        scroll_amount = int16_t(std::abs(world_ur_x - world_ll_x));
     trackScrollbar(sb, rt);
     GRSETVIEWPORT(viewport_left, viewport_top, viewport_right, viewport_bottom);
     GRSETCLIPPING(1);

@@ -22,6 +22,8 @@ static void bar(FILE *out, const char *name, const SCROLLBAR &sb)
 {
     std::fprintf(out, "%s.cur %d\n%s.min %d\n%s.max %d\n%s.active %u\n", name, sb.cur, name, sb.min,
                  name, sb.max, name, sb.active);
+    std::fprintf(out, "%s.thumb %d %d %d %d\n", name, sb.thumb.left, sb.thumb.top, sb.thumb.right,
+                 sb.thumb.bottom);
 }
 
 // The palette indices present among the chart's cells; 0 only as a background stitch.

@@ -1,0 +1,183 @@
+// The keyboard handler of ordinary dialogs on live controls, and the message box's
+// width, run in this process on the headless screen.
+#include <cstring>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+
+#include "gui/button.h"
+#include "gui/editfield.h"
+#include "gui/menubar.h"
+#include "gui/window.h"
+#include "headless_run.h"
+#include "kit/backend.h"
+#include "kit/dos_files.h"
+#include "kit/gx_draw.h"
+#include "kit/gx_library.h"
+#include "shell/input.h"
+#include "shell/messages.h"
+#include "shell/shared_state.h"
+#include "shell/startup.h"
+
+namespace {
+
+class OnScreen : public ::testing::Test {
+  protected:
+    void start(const char *script)
+    {
+        reset_shared_state();
+        out =
+            std::filesystem::temp_directory_path() / ("pavlom-keys-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(out);
+        kit_headless_begin(script, out.c_str());
+        videomode = 37;
+        ASSERT_EQ(Set_Video_Stuff(), 0);
+        lightest_color = 15;
+        darkest_color = 0;
+        memory_to_use[0] = 0;
+        max_memory_options = 0;
+        left_window_corner = int16_t(max_x_screen / 2 - 150);
+        top_window_corner = int16_t(max_y_screen / 2 - 150);
+        InitWindowManager();
+        InitMenuManager();
+        SetRect(&r, 100, 100, 500, 300, lightest_color);
+        ASSERT_EQ(OpenWindow(&w, &r, 1), 1);
+    }
+    void pump(int passes = 60)
+    {
+        for (int i = 0; i < passes; ++i)
+            STD_Keyboard(&w);
+    }
+    void TearDown() override
+    {
+        std::free(original_edit_field);
+        original_edit_field = nullptr;
+        std::filesystem::remove_all(out);
+    }
+    std::filesystem::path out;
+    WINDOW w;
+    RECT r;
+};
+
+TEST_F(OnScreen, FieldOfLengthEightTakesSevenCharacters)
+{
+    start("type f\ntype ABCDEFGHIJ\n");
+    char text[8] = "";
+    EDITFIELD f;
+    addEditField(&w, &f, 110, 120, 8, text, nullptr, 1, 'F');
+    pump();
+    EXPECT_NE(f.select, 0) << "the lower-case hot key starts editing";
+    EXPECT_STREQ(text, "ABCDEFG");
+    EXPECT_EQ(f.curpos, 7);
+}
+
+TEST_F(OnScreen, EscRestoresTheTextAndOnlyLaterControlsSeeIt)
+{
+    start("type f\ntype XY\nkey Esc\n");
+    BUTTON before, after;
+    char text[8] = "ABCD";
+    EDITFIELD f;
+    addButton(&w, &before, CANCEL, 1, 27, 110, 250);
+    addEditField(&w, &f, 110, 120, 8, text, nullptr, 1, 'F');
+    addButton(&w, &after, "QUIT", 1, 27, 250, 250);
+    pump();
+    EXPECT_STREQ(text, "ABCD");
+    EXPECT_EQ(f.select, 0);
+    EXPECT_EQ(original_edit_field, nullptr) << "the copy is discarded";
+    EXPECT_EQ(fakeMouseDown.x, after.frame.left + 1) << "the button after the field is pressed";
+    EXPECT_EQ(fakeMouseDown.y, after.frame.top + 1);
+}
+
+TEST_F(OnScreen, EnterEndsEditingWithoutPressingAnEarlierOk)
+{
+    start("type f\ntype Z\nkey Enter\n");
+    BUTTON ok;
+    char text[8] = "ABCD";
+    EDITFIELD f;
+    addButton(&w, &ok, OK, 1, 13, 110, 250);
+    addEditField(&w, &f, 110, 120, 8, text, nullptr, 1, 'F');
+    pump();
+    EXPECT_STREQ(text, "ZABCD");
+    EXPECT_EQ(f.select, 0);
+    EXPECT_EQ(fakeMouseDown.x, -1);
+    EXPECT_EQ(fakeMouseDown.y, -1);
+}
+
+TEST_F(OnScreen, CursorKeysBackspaceAndDel)
+{
+    start("type f\nkey Right\nkey Right\nkey Backspace\nkey Del\nkey End\n");
+    char text[8] = "ABCD";
+    EDITFIELD f;
+    addEditField(&w, &f, 110, 120, 8, text, nullptr, 1, 'F');
+    pump();
+    EXPECT_STREQ(text, "AD") << "Backspace at 2 leaves ACD, Del at 1 then AD";
+    EXPECT_EQ(f.curpos, 2) << "End puts the cursor after the last character";
+}
+
+TEST_F(OnScreen, TypedLetterNeverPressesAButtonWithThatKey)
+{
+    start("type f\ntype s\n");
+    BUTTON save;
+    char text[8] = "";
+    EDITFIELD f;
+    addButton(&w, &save, "SAVE", 1, 'S', 110, 250);
+    addEditField(&w, &f, 110, 120, 8, text, nullptr, 1, 'F');
+    pump();
+    EXPECT_STREQ(text, "s");
+    EXPECT_EQ(fakeMouseDown.x, -1);
+}
+
+TEST_F(OnScreen, ButtonHotKeyQueuesAPressInsideItsFrame)
+{
+    start("type y\n");
+    BUTTON first, second;
+    addButton(&w, &first, "YES", 1, 'Y', 110, 250);
+    addButton(&w, &second, "YEAH", 1, 'Y', 250, 250);
+    pump();
+    EXPECT_EQ(fakeMouseDown.x, second.frame.left + 1) << "a later button with the same key wins";
+    EXPECT_EQ(fakeMouseDown.y, second.frame.top + 1);
+}
+
+// The message box's width, measured on the screen while it is open.
+static int measured_width = -1;
+static void measure(FILE *)
+{
+    int width = 0, height = 0;
+    const uint8_t *page = kit_page(0, &width, &height);
+    const int y = top_window_corner + 2;
+    int x = left_window_corner;
+    while (x < width && page[size_t(y) * size_t(width) + size_t(x)] == lightest_color)
+        ++x;
+    measured_width = x - left_window_corner - 1;
+}
+
+TEST_F(OnScreen, MessageBoxIsAtLeastThirtyCharactersWide)
+{
+    const auto dir = headless::make_start_dir("msgwidth");
+    const struct {
+        uint8_t number;
+        int width;
+        const char *why;
+    } cases[] = {
+        {MSG_NO_CHART, 240, "a text of 10 characters opens 30 characters wide"},
+        {MSG_CANNOT_OPEN, 416, "a text of 50 characters opens 52 characters wide"},
+    };
+    for (const auto &c : cases) {
+        start("state a\nkey Enter\n");
+        char dos[DOS_MAXPATH] = {};
+        ASSERT_EQ(dos_from_host_path((dir / "pavlom.gxl").c_str(), dos, sizeof dos), 0);
+        ASSERT_EQ(GXOPENLIB(&pavlom_lib, dos), 0);
+        GRSETBKCOLOR(7);
+        GRSETVIEWPORT(0, 0, max_x_screen, max_y_screen);
+        GRCLEARVIEWPORT();
+        kit_set_state_hook(measure);
+        measured_width = -1;
+        Error_message(c.number, MSG_ORDINARY);
+        EXPECT_EQ(measured_width, c.width) << c.why;
+        GXCLOSELIB(&pavlom_lib);
+    }
+    kit_set_state_hook(nullptr);
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
