@@ -4,33 +4,46 @@
 //   headless: the same pages in memory, input from a script, PNG screenshots, state
 //             dumps and printer files in the output folder. Time is virtual.
 // kit_start takes the options that begin with "--" (--headless, --script=FILE,
-// --out=DIR) and leaves every other argument for the program.
+// --out=DIR) out of argv: the other arguments move up in order and the freed slots at
+// the end hold empty strings, so the caller's argc stays valid.
 //
 // Headless script, one event a line:
 //   key NAME | type TEXT | move X Y | click X Y | rclick X Y | press X Y | drag X Y |
 //   release | wait MS | shot NAME | state NAME | # comment
-// The virtual clock advances 1 ms per input poll and by every bios_delay. An event is
-// delivered at an input poll once the previous one is consumed (a key read, a press
-// seen held by a button read and then released 20 ms later) and while no wait box is
-// open (kit_set_busy). An event after `wait MS` is due MS ms later and is delivered
-// then even during a long operation, so a script can stop one with Esc. When the
-// script is used up, the next idle poll calls the quit hook.
+// NAME of a key: one printable character, or Enter, Esc, Tab, Shift-Tab, Backspace,
+// Space, Ins, Del, Home, End, PgUp, PgDn, Up, Down, Left, Right, F1-F10, Alt-A..Alt-Z,
+// Alt-0..Alt-9, Ctrl-A..Ctrl-Z, Ctrl-Home, Ctrl-End, Ctrl-PgUp, Ctrl-PgDn, Ctrl-Left,
+// Ctrl-Right (names in any case). `type` takes the rest of the line, one key a
+// character. X Y are screen pixels; shot and state names are file names (letters,
+// digits, "-", "_", "."). A bad line fails the start with "FILE:LINE: why: text".
+// The virtual clock advances 1 ms per input poll and by every bios_delay. At most one
+// input event is delivered per input poll, once the previous one is consumed (a key:
+// all its bytes read; a click: seen held by a button read, then released 20 ms later;
+// press: seen held; drag: the position or motion read, or 20 ms) and while no wait
+// box is open (kit_set_busy). A `wait MS` line is taken busy or not; the event after
+// it is due MS ms later and is delivered then even during a long operation, so a
+// script can stop one with Esc; bios_read_key waiting for a key also takes events
+// while busy. shot, state and wait take no poll of their own. An event the program never takes
+// counts as consumed after 60 s of virtual time (with a note on stderr). When the script is used
+// up, the next idle poll (not busy, or inside bios_read_key) calls the quit hook.
 #pragma once
 #include <cstdint>
 #include <cstdio>
 
-int kit_start(int argc, char **argv);   // 0, or -1 with a message on stderr
+int kit_start(int argc, char **argv);  // 0, or -1 with a message on stderr
 // For tests: switch to the headless backend with the script lines in `script` (same
 // format as a script file) and output folder out_dir; resets the clock, the queues and
-// the mouse. The quit hook is not called when such a script runs out: polls then just
-// find nothing (and bios_read_key returns 27, Esc).
-void kit_headless_begin(const char *script, const char *out_dir);
-int kit_headless();                     // 1 under the headless backend
-void kit_set_quit_hook(void (*quit)());           // must not return
-void kit_set_state_hook(void (*dump)(FILE *out)); // writes `name value` lines
-void kit_set_busy(int busy);            // 1 while a wait box is open
-void kit_poll_events();                 // the input polls call this; cheap when recent
-const char *kit_out_dir();              // headless output folder ("." by default)
-int kit_screenshot(const char *png_path);           // the visible page as PNG
+// the mouse, and starts the printer files afresh. The quit hook is not called when such
+// a script runs out: polls then just find nothing (and bios_read_key returns 27, Esc).
+// 0, or -1 when a line is bad (the message on stderr; the old script is then dropped).
+// Before kit_start or this call the kit runs headless with an empty script.
+int kit_headless_begin(const char *script, const char *out_dir);
+int kit_headless();                                // 1 under the headless backend
+void kit_set_quit_hook(void (*quit)());            // must not return
+void kit_set_state_hook(void (*dump)(FILE *out));  // writes `name value` lines
+void kit_set_busy(int busy);                       // 1 while a wait box is open
+void kit_poll_events();                            // the input polls call this; cheap when recent
+const char *kit_out_dir();                         // headless output folder ("." by default)
+int kit_screenshot(const char *png_path);          // the visible page as PNG
 // The pixels of a page (palette slots), for tests and the backends.
 const uint8_t *kit_page(int page, int *width, int *height);

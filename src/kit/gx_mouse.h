@@ -2,17 +2,20 @@
 // 2 right, 4 middle); motion counts one per screen pixel moved since the last
 // GRGETMOUSEMOTION. The pointer is hidden and shown with a counter, as mouse drivers
 // do: GRDISPLAYMOUSE(0) hides once more, (1) undoes one hide, never beyond visible.
+// GRINITMOUSE leaves the pointer hidden once, in the middle of the screen; a move made
+// with GRSETMOUSEPOS counts no motion. A press is reported by at least one
+// GRGETMOUSEBUTTONS even when it was released before that read.
 #pragma once
 
-int GRINITMOUSE();                   // 0 when a mouse is present
+int GRINITMOUSE();  // 0 when a mouse is present
 int GRTRACKMOUSE(int on);
 int GRDISPLAYMOUSE(int show);
 int GRGETMOUSEPOS(int *x, int *y);
-int GRSETMOUSEPOS(int x, int y);     // kept within the bounds
+int GRSETMOUSEPOS(int x, int y);  // kept within the bounds
 int GRGETMOUSEBUTTONS();
 int GRGETMOUSEMOTION(int *dx, int *dy);
 int GRSETMOUSEBOUNDS(int left, int top, int right, int bottom);
 int GRGETMOUSESTYLE(int *style, int *colour);
 int GRSETMOUSESTYLE(int style, int colour);
 int GRSTOPMOUSE();
-int gx_mouse_visible();              // 1 while the pointer is shown
+int gx_mouse_visible();  // 1 while the pointer is shown

@@ -1,7 +1,11 @@
 // kit/printer_port.h — the BIOS printer service on Linux. Port n goes to the first of
 // /dev/usb/lp<n> and /dev/lp<n> that can be written, else it is appended to the file
 // LPT<n+1>.PRN in the print directory, so no job is lost. The headless backend writes
-// DIR/printer-N.prn instead. Status bits as the BIOS gives them.
+// DIR/printer-N.prn instead (started empty by each run). Status bits as the BIOS gives
+// them. Bytes are buffered: printer_close_all at the end of a job sends the rest (it
+// also runs at exit). A write the printer does not take for 30 s gives up with
+// PRN_TIMEOUT; after that, or PRN_IO_ERROR, the port reports the failure without
+// PRN_NOT_BUSY until it is initialised again (cmd 1), so a job can end at once.
 #pragma once
 
 enum {
@@ -15,5 +19,5 @@ enum {
 
 // cmd 0: print byte, 1: initialise the port, 2: status. Returns the status byte.
 int bios_printer(int cmd, int byte, int port);
-void printer_set_directory(const char *dos_dir);   // where LPTn.PRN files go
-void printer_close_all();            // flushes and closes every open destination
+void printer_set_directory(const char *dos_dir);  // where LPTn.PRN files go
+void printer_close_all();                         // flushes and closes every open destination

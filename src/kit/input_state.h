@@ -1,0 +1,117 @@
+// kit/input_state.h — kit-internal: the input state shared by the BIOS and mouse services
+// and the two backends that feed them. The services read it after kit_poll_events();
+// the backends write it (keys pushed, the pointer moved, buttons pressed) and are told
+// when the program consumed something (a key read, a button or position read).
+// Not for the program: only src/kit and the kit's own tests include it.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+
+enum { KIT_BACKEND_HEADLESS = 0, KIT_BACKEND_SDL = 1 };
+
+// Extended keys as the program sees them: 256 + scan code.
+enum {
+    KEY_SHIFT_TAB = 256 + 15,
+    KEY_F1 = 256 + 59,  // F1-F10 are 256 + 59 ... 256 + 68
+    KEY_HOME = 256 + 71,
+    KEY_UP = 256 + 72,
+    KEY_PGUP = 256 + 73,
+    KEY_LEFT = 256 + 75,
+    KEY_RIGHT = 256 + 77,
+    KEY_END = 256 + 79,
+    KEY_DOWN = 256 + 80,
+    KEY_PGDN = 256 + 81,
+    KEY_INS = 256 + 82,
+    KEY_DEL = 256 + 83,
+    KEY_CTRL_LEFT = 256 + 115,
+    KEY_CTRL_RIGHT = 256 + 116,
+    KEY_CTRL_END = 256 + 117,
+    KEY_CTRL_PGDN = 256 + 118,
+    KEY_CTRL_HOME = 256 + 119,
+    KEY_CTRL_PGUP = 256 + 132
+};
+
+struct KIT_KEYS {
+    uint8_t bytes[256] = {};  // ring of BIOS bytes: a character, or 0 then a scan code
+    int head = 0;
+    int count = 0;
+};
+
+struct KIT_MOUSE {
+    int present = 0;  // GRINITMOUSE done and no GRSTOPMOUSE since
+    int x = 320, y = 240;
+    int buttons = 0;  // held now (1 left, 2 right, 4 middle)
+    int latched = 0;  // pressed since the last button read (a quick click is still seen)
+    int motion_x = 0, motion_y = 0;  // pixels moved since the last GRGETMOUSEMOTION
+    int left = 0, top = 0, right = 639, bottom = 479;
+    int hide_depth = 1;  // hides not yet undone; the pointer shows at 0
+    int tracking = 0;
+    int style = 0, colour = 15;
+};
+
+struct KIT_INPUT {
+    int backend = KIT_BACKEND_HEADLESS;
+    int script_quits = 0;  // the quit hook runs when the script is used up
+    void (*quit)() = nullptr;
+    void (*dump)(FILE *out) = nullptr;
+    int busy = 0;             // a wait box is open
+    uint64_t virtual_ms = 0;  // the headless clock
+    uint64_t wake_ms = 0;     // headless: nothing can change before this time
+    KIT_KEYS keys;
+    KIT_MOUSE mouse;
+};
+
+// The one input record of the kit.
+extern KIT_INPUT kit_input;
+
+void kit_input_reset();  // empty queues, mouse at rest, clock 0; keeps hooks
+void kit_mouse_reset();  // the mouse as a driver reset leaves it
+void kit_quit();         // the quit hook, else exit(0)
+
+// Key queue (bios.cpp). A key goes in whole or not at all.
+int kit_key_push(int code);  // 0, or -1 when the queue is full
+int kit_key_pop();           // next byte, -1 when empty
+// 256 + the scan code of Alt with a letter or digit (either case), else 0.
+int kit_alt_code(int ascii);
+
+// Mouse (gx_mouse.cpp): move within the bounds, counting the pixels moved.
+void kit_mouse_move(int x, int y);
+
+// Printer ports: flush and close them, and let headless files start empty again.
+void printer_new_session();
+// For tests: how long a write that makes no progress may take (30 s normally).
+void printer_set_timeout_ms(int ms);
+
+// Tty cursor back to the top-left (a mode change does it).
+void kit_tty_reset();
+
+// Defined by the display owner's header too; the backends implement it.
+int kit_backend_mode_changed();
+
+// Headless backend (backend_headless.cpp).
+// Replaces the script; errors name `source` and the line. 0 or -1 (message on stderr).
+int headless_load(const char *text, const char *source);
+void headless_reset();
+void headless_step();      // an input poll found the clock at the wake time
+void headless_key_read();  // the program took a byte from the queue
+void headless_buttons_read(int mask);
+void headless_position_read();
+int headless_wait_key();  // bios_read_key has nothing: 0 go on, -1 script used up
+void headless_set_out_dir(const char *dir);
+const char *headless_out_dir();
+// The key code of a script key name, -1 for an unknown name.
+int headless_key_code(const char *name, int length);
+
+// SDL backend (backend_sdl.cpp).
+void sdl_poll();     // cheap unless a few ms went by
+void sdl_pump();     // look at the events now and present if due
+int sdl_wait_key();  // waits for events; 0, or 27 when no window can take keys
+void sdl_delay(int ms);
+uint32_t sdl_clock_ms();
+void sdl_sound(int tone_hz);  // 0 silence
+void sdl_pointer_changed();   // the pointer moved, showed or hid
+void sdl_warp(int x, int y);  // the program moved the pointer
+int sdl_mode_changed();
+// The BIOS code of a key press (SDL keycode and modifiers): > 0 a code, 0 left to
+// text input (a plain printable character), -1 no code at all.
+int sdl_key_code(int sym, int mod);
