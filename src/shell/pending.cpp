@@ -41,7 +41,6 @@ int Find_nearest_dmc(uint8_t, uint8_t, uint8_t, const DMC_RECORD *, int) { retur
 int Find_darkest_lightest(uint8_t) { return 0; }
 int set_vga_palette(const uint8_t *, const uint8_t *) { return 0; }
 int set_one_palette(const uint8_t *, int) { return 0; }
-int Reduce_symbols() { return 0; }
 int Show_colors(uint8_t) { return 0; }
 
 // chart

@@ -1,0 +1,221 @@
+// tests/colour/dither_test.cpp — the three kernels' shares, clamping, the edges of the
+// chart, and a whole Floyd-Steinberg pass worked out by hand.
+#include <gtest/gtest.h>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "colour/dither.h"
+#include "colour/reduce.h"
+#include "colour_fixture.h"
+
+using colourtest::Chart;
+using Rows = std::vector<std::string>;
+
+namespace {
+
+enum { W = 7, D = 3 };
+
+// Three line buffers of W columns, every component at 100.
+struct Lines {
+    std::vector<uint8_t> row[3];
+    Lines()
+    {
+        for (auto &r : row)
+            r.assign(3 * W, 100);
+    }
+    // (row offset, column) -> change of the red component; green and blue must agree.
+    std::map<std::pair<int, int>, int> changes() const
+    {
+        std::map<std::pair<int, int>, int> out;
+        for (int k = 0; k < 3; k++)
+            for (int x = 0; x < W; x++) {
+                const int d = row[k][size_t(3 * x)] - 100;
+                EXPECT_EQ(row[k][size_t(3 * x) + 1] - 100, d) << "green " << k << "," << x;
+                EXPECT_EQ(row[k][size_t(3 * x) + 2] - 100, d) << "blue " << k << "," << x;
+                if (d != 0)
+                    out[{k, x}] = d;
+            }
+        return out;
+    }
+};
+
+enum Kernel { FLOYD, BURKES, STUCKI };
+
+void spread(Kernel k, Lines &l, int x, int y, int error, int width = W, int depth = D)
+{
+    const int c = 100 + error;
+    if (k == FLOYD)
+        diffuseFloyd(l.row[0].data(), l.row[1].data(), x, y, c, c, c, 100, 100, 100, width, depth);
+    else if (k == BURKES)
+        diffuseBurkes(l.row[0].data(), l.row[1].data(), x, y, c, c, c, 100, 100, 100, width, depth);
+    else
+        diffuseStucki(l.row[0].data(), l.row[1].data(), l.row[2].data(), x, y, c, c, c, 100, 100,
+                      100, width, depth);
+}
+
+using Changes = std::map<std::pair<int, int>, int>;
+
+TEST(Diffusion, SharesOfAnErrorOfFifteen)
+{
+    // Stitch at column 3 of row 0; shares truncate toward zero, so -15 mirrors 15.
+    const struct {
+        Kernel kernel;
+        int error;
+        Changes expected;
+        const char *why;
+    } cases[] = {
+        {FLOYD, 15, {{{0, 4}, 6}, {{1, 2}, 2}, {{1, 3}, 4}}, "7/16=6, 3/16=2, 1/16=0, 5/16=4"},
+        {FLOYD, -15, {{{0, 4}, -6}, {{1, 2}, -2}, {{1, 3}, -4}}, "negative error"},
+        {BURKES,
+         15,
+         {{{0, 4}, 3}, {{0, 5}, 1}, {{1, 2}, 1}, {{1, 3}, 3}, {{1, 4}, 1}},
+         "8/32=3, 4/32=1, 2/32=0"},
+        {BURKES,
+         -15,
+         {{{0, 4}, -3}, {{0, 5}, -1}, {{1, 2}, -1}, {{1, 3}, -3}, {{1, 4}, -1}},
+         "negative error"},
+        {STUCKI,
+         15,
+         {{{0, 4}, 2}, {{0, 5}, 1}, {{1, 2}, 1}, {{1, 3}, 2}, {{1, 4}, 1}, {{2, 3}, 1}},
+         "8/42=2, 4/42=1, 2/42=0, 1/42=0"},
+        {STUCKI,
+         -42,
+         {{{0, 4}, -8},
+          {{0, 5}, -4},
+          {{1, 1}, -2},
+          {{1, 2}, -4},
+          {{1, 3}, -8},
+          {{1, 4}, -4},
+          {{1, 5}, -2},
+          {{2, 1}, -1},
+          {{2, 2}, -2},
+          {{2, 3}, -4},
+          {{2, 4}, -2},
+          {{2, 5}, -1}},
+         "the whole kernel"},
+    };
+    for (const auto &c : cases) {
+        Lines l;
+        spread(c.kernel, l, 3, 0, c.error);
+        EXPECT_EQ(l.changes(), c.expected) << c.why;
+    }
+}
+
+TEST(Diffusion, ColumnZeroNeverTakesAShareFromTheRight)
+{
+    const struct {
+        Kernel kernel;
+        int x;
+        Changes expected;
+    } cases[] = {
+        {FLOYD, 1, {{{0, 2}, 56}, {{1, 2}, 8}, {{1, 1}, 40}}},  // the 3/16 to column 0 is lost
+        {FLOYD, 0, {{{0, 1}, 56}, {{1, 1}, 8}, {{1, 0}, 40}}},
+        {BURKES,
+         2,
+         {{{0, 3}, 32}, {{0, 4}, 16}, {{1, 1}, 16}, {{1, 2}, 32}, {{1, 3}, 16}, {{1, 4}, 8}}},
+        {STUCKI,
+         1,
+         {{{0, 2}, 24},
+          {{0, 3}, 12},
+          {{1, 1}, 24},
+          {{1, 2}, 12},
+          {{1, 3}, 6},
+          {{2, 1}, 12},
+          {{2, 2}, 6},
+          {{2, 3}, 3}}},
+    };
+    for (const auto &c : cases) {
+        Lines l;
+        spread(c.kernel, l, c.x, 0, c.kernel == STUCKI ? 126 : 128);
+        EXPECT_EQ(l.changes(), c.expected) << "kernel " << c.kernel << " column " << c.x;
+    }
+}
+
+TEST(Diffusion, EdgesOfTheChart)
+{
+    {  // one row: nothing goes down
+        Lines l;
+        spread(STUCKI, l, 3, 0, 84, W, 1);
+        EXPECT_EQ(l.changes(), (Changes{{{0, 4}, 16}, {{0, 5}, 8}}));
+    }
+    {  // one column: Floyd-Steinberg passes 5/16 straight down
+        Lines l;
+        spread(FLOYD, l, 0, 0, 32, 1, 2);
+        EXPECT_EQ(l.changes(), (Changes{{{1, 0}, 10}}));
+    }
+    {  // the last column and the last row give nothing
+        Lines l;
+        spread(BURKES, l, W - 1, D - 1, 64);
+        EXPECT_EQ(l.changes(), Changes{});
+    }
+    {  // a stitch that equals its palette colour spreads nothing
+        Lines l;
+        spread(STUCKI, l, 3, 0, 0);
+        EXPECT_EQ(l.changes(), Changes{});
+    }
+}
+
+TEST(Diffusion, AddbClamps)
+{
+    const struct {
+        int n1, n2, sum;
+    } cases[] = {{250, 20, 255}, {5, -20, 0},     {250, 5, 255},  {0, 0, 0},
+                 {100, -100, 0}, {128, 127, 255}, {128, -27, 101}};
+    for (const auto &c : cases)
+        EXPECT_EQ(addb(uint8_t(c.n1), c.n2), c.sum) << c.n1 << " + " << c.n2;
+}
+
+using Ditherfile = Chart;
+
+TEST_F(Ditherfile, FloydSteinbergOnASmallGreyChart)
+{
+    // Grey 100 on black and white, worked stitch by stitch:
+    //   row 0: 100 -> black (error 100: +43 right, +6 below right, +31 below)
+    //          143 -> white (error -112: -49 right, the below-left share to column 0 is
+    //                 dropped, -7 below right, -35 below)
+    //           51 -> black (error 51: +9 below left, +15 below)
+    //   row 1: 131 -> white (error -124: -54 right); 80 - 54 = 26 -> black (+11 right);
+    //          108 + 11 = 119 -> black
+    colour(1, 100, 100, 100);
+    chart({"111", "111"});
+    entry(0, 0, 0, 0);
+    entry(1, 255, 255, 255);
+    reduce_state.ditherbits = 1;
+    reduce_state.dithertype = DITHER_FLOYD;
+    ASSERT_EQ(ditherfile(), 0);
+    EXPECT_EQ(cells(), (Rows{".1.", "1.."}));
+}
+
+TEST_F(Ditherfile, EveryWayMatchesTheNearestColourWhenColoursAreExact)
+{
+    colour(1, 0, 0, 240);
+    colour(2, 240, 0, 0);
+    colour(3, 0, 0, 0);
+    entry(0, 0, 0, 0);
+    entry(1, 240, 0, 0);
+    entry(2, 0, 0, 240);
+    entry(3, 255, 255, 255);
+    reduce_state.ditherbits = 2;
+    for (uint16_t type : {DITHER_FLOYD, DITHER_BURKES, DITHER_STUCKI}) {
+        chart({"1223", "3.12", "2113"});
+        reduce_state.dithertype = type;
+        ASSERT_EQ(ditherfile(), 0);
+        EXPECT_EQ(cells(), (Rows{"211.", "..21", "122."})) << "way " << type;
+    }
+}
+
+TEST_F(Ditherfile, EscStopsThePass)
+{
+    colour(1, 100, 100, 100);
+    chart({"111", "111"});
+    entry(0, 0, 0, 0);
+    entry(1, 255, 255, 255);
+    reduce_state.ditherbits = 1;
+    reduce_state.dithertype = DITHER_STUCKI;
+    script("key Esc\n");
+    EXPECT_EQ(ditherfile(), -1);
+}
+
+}  // namespace
