@@ -22,12 +22,6 @@
 #include "sizing/size_menu.h"
 
 // files
-int8_t unpackgif(FILE *, uint8_t *) { return -1; }
-int Load_Grid(uint8_t *, int, int) { return 0; }
-int Load_and_show(uint8_t *, int, int) { return 0; }
-int8_t Save_now(uint8_t) { return -1; }
-int8_t Next_row(int, uint8_t *) { return -1; }
-int NextEntry(int) { return -1; }
 
 // colour
 void Assign_dmc_to_rgb()

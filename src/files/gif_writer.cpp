@@ -1,0 +1,333 @@
+// files/gif_writer.cpp — the GIF and chart-file writer: screen and image descriptors,
+// the colour table, the chart data of a chart file and the variable-length LZW
+// compressor with its 5003-slot hash table. Invariant: the image data always holds
+// exactly width x height pixels and ends with the end code and a zero-length block; a
+// save that cannot be completed is abandoned as a whole, never left half written.
+#include "files/gif_writer.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "gui/dialogs.h"
+#include "kit/save_file.h"
+#include "print/page_bands.h"
+#include "shell/messages.h"
+#include "shell/shared_state.h"
+
+namespace {
+
+enum { HSIZE = 5003 };  // a prime
+enum { ENCODE_PROMPTS = 4, ENCODE_PROMPT_CHARS = 25 };
+enum { STOPPED = -2, WRITE_FAILED = -3 };
+
+using ROW_SOURCE = int (*)(int a, int b, int c);
+
+struct WRITER {
+    uint8_t newcode[HSIZE];       // the suffix character of each slot
+    uint16_t oldcode[HSIZE];      // the prefix code of each slot
+    uint16_t currentcode[HSIZE];  // the code stored in each slot, 0 = empty
+    int clear_code, eof_code, free_code, max_code, code_size;
+    uint8_t code_buffer[259];
+    int bit_offset, byte_offset, bits_left;
+    ROW_SOURCE Encode_This;
+    FILE *out;
+    bool failed;  // a write came short: the save is abandoned
+};
+WRITER wr;
+
+void put_bytes(const void *p, size_t n)
+{
+    if (!wr.failed && fwrite(p, 1, n, wr.out) != n)
+        wr.failed = true;
+}
+
+void put_byte(int b)
+{
+    const uint8_t c = uint8_t(b);
+    put_bytes(&c, 1);
+}
+
+void put_16(int v)
+{
+    const uint8_t b[2] = {uint8_t(v), uint8_t(v >> 8)};
+    put_bytes(b, 2);
+}
+
+int next_entry_source(int re_init, int, int)
+{
+    return NextEntry(re_init);
+}
+
+void init_table(int m)
+{
+    wr.code_size = m + 1;
+    wr.clear_code = 1 << m;
+    wr.eof_code = wr.clear_code + 1;
+    wr.free_code = wr.clear_code + 2;
+    wr.max_code = 1 << wr.code_size;
+    memset(wr.currentcode, 0, sizeof wr.currentcode);
+}
+
+// One sub-block of n bytes from the front of code_buffer; n 0 ends the data.
+void flush(int n)
+{
+    put_byte(n);
+    put_bytes(wr.code_buffer, size_t(n));
+}
+
+// Codes are packed least significant bit first; a full block holds 254 or 255 bytes.
+inline void write_code(int code)
+{
+    wr.byte_offset = wr.bit_offset >> 3;
+    wr.bits_left = wr.bit_offset & 7;
+    if (wr.byte_offset >= 254) {
+        flush(wr.byte_offset);
+        wr.code_buffer[0] = wr.code_buffer[wr.byte_offset];
+        wr.bit_offset = wr.bits_left;
+        wr.byte_offset = 0;
+    }
+    uint8_t *b = wr.code_buffer + wr.byte_offset;
+    if (wr.bits_left > 0) {
+        const uint32_t v = (uint32_t(code) << wr.bits_left) | b[0];
+        b[0] = uint8_t(v);
+        b[1] = uint8_t(v >> 8);
+        b[2] = uint8_t(v >> 16);
+    } else {
+        b[0] = uint8_t(code);
+        b[1] = uint8_t(code >> 8);
+    }
+    wr.bit_offset += wr.code_size;
+}
+
+// The rows of one image: exactly `lines` rows of `width` bytes. Rows the source does not
+// deliver (the rescale can come out a row short) are empty.
+struct ROWS {
+    uint8_t *row;
+    int width;
+    int lines;
+    int fetched = 0;
+    bool source_ended = false;
+};
+
+// 1 a row is ready, 0 the image is complete, STOPPED the user stopped.
+int fetch_row(ROWS &r, int re_init)
+{
+    if (r.fetched == r.lines)
+        return 0;
+    memset(r.row, 0, size_t(r.width));
+    if (!r.source_ended) {
+        const int rc = wr.Encode_This(re_init, 0, 0);
+        if (rc == -2)
+            return STOPPED;
+        if (rc == -1)
+            r.source_ended = true;
+    }
+    r.fetched++;
+    return 1;
+}
+
+// Writes the code-size byte and the image data, the zero-length block included.
+// 0, STOPPED, or WRITE_FAILED.
+int compressImage(int min_code_size, int mode, WINDOW *wait_window, int lines_to_do, ROWS &rows)
+{
+    int m = min_code_size;
+    if (m == 1)
+        m = 2;
+    if (m < 2 || m > 9)
+        return 0;
+    (void)mode;
+    put_byte(m);
+    wr.bit_offset = 0;
+    memset(wr.code_buffer, 0, sizeof wr.code_buffer);
+    init_table(m);
+    write_code(wr.clear_code);
+
+    int rc = rows.width > 0 ? fetch_row(rows, 1) : 0;
+    if (rc == STOPPED)
+        return STOPPED;
+    if (rc == 1) {
+        const uint8_t *row = rows.row;
+        const int width = rows.width;
+        int prefix = row[0];
+        int i = 1;
+        int lines_done = 0;
+        for (;;) {
+            for (; i < width; i++) {
+                const int px = row[i];
+                int h = ((px << 5) ^ prefix) % HSIZE;
+                int s = 1;
+                int probes = 0;
+                for (;;) {
+                    const int found = wr.currentcode[h];
+                    if (found == 0 || ++probes > HSIZE) {
+                        // A new string: emit its prefix, and keep it while codes are left.
+                        write_code(prefix);
+                        const int n = wr.free_code;
+                        if (wr.free_code <= 4095) {
+                            if (found == 0) {
+                                wr.oldcode[h] = uint16_t(prefix);
+                                wr.newcode[h] = uint8_t(px);
+                                wr.currentcode[h] = uint16_t(wr.free_code);
+                            }
+                            wr.free_code++;
+                        }
+                        if (n == wr.max_code) {
+                            if (wr.code_size < 12) {
+                                wr.code_size++;
+                                wr.max_code *= 2;
+                            } else {
+                                write_code(wr.clear_code);
+                                init_table(m);
+                            }
+                        }
+                        prefix = px;
+                        break;
+                    }
+                    if (wr.oldcode[h] == prefix && wr.newcode[h] == px) {
+                        prefix = found;
+                        break;
+                    }
+                    h += s;
+                    s += 2;
+                    while (h >= HSIZE)
+                        h -= HSIZE;
+                }
+            }
+            lines_done++;
+            updateWait(wait_window, lines_done, lines_to_do);
+            if (wr.failed)
+                return WRITE_FAILED;
+            rc = fetch_row(rows, 0);
+            if (rc == STOPPED)
+                return STOPPED;
+            if (rc == 0)
+                break;
+            i = 0;
+        }
+        write_code(prefix);
+    }
+    write_code(wr.eof_code);
+    if (wr.bit_offset > 0) {
+        int pending = (wr.bit_offset + 7) / 8;
+        const uint8_t *p = wr.code_buffer;
+        while (pending > 0) {
+            const int n = pending > 255 ? 255 : pending;
+            put_byte(n);
+            put_bytes(p, size_t(n));
+            p += n;
+            pending -= n;
+        }
+    }
+    flush(0);
+    return wr.failed ? WRITE_FAILED : 0;
+}
+
+// The chart's own data of a chart file, after the image descriptor.
+void write_chart_data()
+{
+    uint8_t data[256 + 2 + 256 * 22];
+    uint8_t *p = data;
+    for (int k = 0; k < 256; k++)
+        *p++ = uint8_t(symbol_table[k].symbol_color);
+    *p++ = uint8_t(Strands);
+    *p++ = uint8_t(Evenweave);
+    for (int k = 0; k < 256; k++) {
+        *p++ = uint8_t(symbol_table[k].dmc_symbol_color);
+        *p++ = uint8_t(uint16_t(symbol_table[k].dmc_symbol_color) >> 8);
+        memcpy(p, symbol_table[k].dmc_color_name, 20);
+        p += 20;
+    }
+    put_bytes(data, sizeof data);
+}
+
+// 0 written, -1 out of memory or a type this writer does not make, STOPPED, WRITE_FAILED.
+int write_file(uint8_t TYPE, char **prompts, WINDOW **wait)
+{
+    if (TYPE != 3 && TYPE != 4 && TYPE != 15)
+        return -1;
+    *wait = openWait(TYPE == 3 ? prompts[1] : prompts[0], 1);
+    wr.Encode_This = next_entry_source;
+    // The rows come from the rescaled chart, so the picture has the rescaled size.
+    const int width = current_width > 0 ? current_width : 0;
+    const int height = current_height > 0 ? current_height : 0;
+    std::unique_ptr<uint8_t[]> row(new (std::nothrow) uint8_t[width > 0 ? width : 1]);
+    if (!row) {
+        closeWait(*wait);
+        *wait = nullptr;
+        Error_message(MSG_SAVE_ROW_MEMORY, MSG_ORDINARY);
+        return -1;
+    }
+    encode_gif_stuff = beginning_encode_gif_stuff = row.get();
+    end_encode_gif_stuff = row.get() + width;
+
+    int b = bits_per_pixel;
+    if (b < 1)
+        b = 1;
+    if (b > 8)
+        b = 8;
+    put_bytes(TYPE == 3 ? "PAVV54" : "GIF87a", 6);
+    put_16(width);
+    put_16(height);
+    put_byte(0x80 | (b - 1));
+    put_byte(fi.background);
+    put_byte(0);
+    put_bytes(fi.palette, size_t(3) << b);
+    put_byte(',');
+    put_16(0);
+    put_16(0);
+    put_16(width);
+    put_16(height);
+    put_byte(0);
+    if (TYPE == 3)
+        write_chart_data();
+
+    ROWS rows;
+    rows.row = row.get();
+    rows.width = width;
+    rows.lines = height;
+    int rc = compressImage(8, TYPE, *wait, height, rows);
+    encode_gif_stuff = beginning_encode_gif_stuff = end_encode_gif_stuff = nullptr;
+    if (rc != 0)
+        return rc;
+    put_byte(';');
+    return wr.failed ? WRITE_FAILED : 0;
+}
+
+}  // namespace
+
+void gif_writer_reset()
+{
+    memset(&wr, 0, sizeof wr);
+}
+
+int8_t Save_now(uint8_t TYPE)
+{
+    SAVEFILE *target = in_file && in_file == save_target.fp ? &save_target : nullptr;
+    char store[ENCODE_PROMPTS][ENCODE_PROMPT_CHARS] = {};
+    char *prompts[ENCODE_PROMPTS];
+    for (int k = 0; k < ENCODE_PROMPTS; k++)
+        prompts[k] = store[k];
+    Read_from_library(ENCODE_PROMPTS, "encode.pmt", prompts, ENCODE_PROMPT_CHARS);
+
+    wr.out = in_file;
+    wr.failed = false;
+    WINDOW *wait = nullptr;
+    int rc = wr.out ? write_file(TYPE, prompts, &wait) : -1;
+    closeWait(wait);
+
+    if (rc == 0) {
+        if (target ? save_commit(target) != 0 : fclose(wr.out) != 0)
+            rc = WRITE_FAILED;
+    } else if (target) {
+        save_abort(target);
+    } else if (wr.out) {
+        fclose(wr.out);
+    }
+    in_file = nullptr;
+    wr.out = nullptr;
+    if (rc == WRITE_FAILED)
+        Error_message(MSG_CANNOT_OPEN, MSG_ORDINARY);
+    return rc == 0 ? 0 : -1;
+}
