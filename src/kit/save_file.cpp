@@ -86,7 +86,9 @@ FILE *save_open(SAVEFILE *s, const char *dos_path)
     }
     if (fd < 0)
         return nullptr;
-    // The new file keeps the permissions of the one it replaces.
+    // The new file keeps the permissions (and, where allowed, the owner) of the old one.
+    if (existed)
+        (void)!fchown(fd, st.st_uid, st.st_gid);
     if (existed && fchmod(fd, mode) != 0) {
         close(fd);
         unlink(tmp.c_str());

@@ -1,13 +1,12 @@
 // The shipped resource library: every entry the program reads is there, in its record
 // format, with strings that fit the buffers their readers give them.
-#include "kit/gx_library.h"
-
 #include <gtest/gtest.h>
-
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
+
+#include "kit/gx_library.h"
 
 namespace {
 
@@ -80,8 +79,8 @@ class Shipped : public ::testing::Test {
             size_t i = 0;
             while (i <= line.size()) {
                 const size_t sp = line.find(' ', i);
-                words.push_back(line.substr(i, sp == std::string::npos ? std::string::npos
-                                                                       : sp - i));
+                words.push_back(
+                    line.substr(i, sp == std::string::npos ? std::string::npos : sp - i));
                 if (sp == std::string::npos)
                     break;
                 i = sp + 1;
@@ -99,14 +98,14 @@ TEST_F(Shipped, PromptEntriesHoldTheirStringsWithinTheirBuffers)
         const char *name;
         size_t count, max_chars;
     } cases[] = {
-        {"decode.pmt", 4, 27},   {"info.BUT", 5, 29},     {"encode.pmt", 4, 24},
-        {"error.pmt", 3, 28},    {"config.BUT", 29, 49},  {"docolors.pmt", 2, 32},
-        {"dither.but", 17, 36},  {"viewsym.but", 7, 29},  {"showsym.pmt", 5, 35},
-        {"Edit.BUT", 4, 36},     {"rowcol.but", 10, 15},  {"delcur.pmt", 8, 36},
-        {"delete.pmt", 12, 25},  {"insert.pmt", 8, 25},   {"wait.pmt", 1, 43},
-        {"override.pmt", 2, 31}, {"view.pmt", 6, 39},     {"SIZE.BUT", 7, 34},
-        {"SCALE.BUT", 11, 30},   {"newsize.pmt", 2, 24},  {"chksize.pmt", 2, 59},
-        {"print.but", 2, 21},    {"print.pmt", 6, 24},    {"dpi.pmt", 13, 24},
+        {"decode.pmt", 4, 27},   {"info.BUT", 5, 29},    {"encode.pmt", 4, 24},
+        {"error.pmt", 3, 28},    {"config.BUT", 29, 49}, {"docolors.pmt", 2, 32},
+        {"dither.but", 17, 36},  {"viewsym.but", 7, 29}, {"showsym.pmt", 5, 35},
+        {"Edit.BUT", 4, 36},     {"rowcol.but", 10, 15}, {"delcur.pmt", 8, 36},
+        {"delete.pmt", 12, 25},  {"insert.pmt", 8, 25},  {"wait.pmt", 1, 43},
+        {"override.pmt", 2, 31}, {"view.pmt", 6, 39},    {"SIZE.BUT", 7, 34},
+        {"SCALE.BUT", 11, 30},   {"newsize.pmt", 2, 24}, {"chksize.pmt", 2, 59},
+        {"print.but", 2, 21},    {"print.pmt", 6, 24},   {"dpi.pmt", 13, 24},
     };
     for (const auto &c : cases) {
         const auto r = records(c.name);
@@ -164,10 +163,10 @@ TEST_F(Shipped, MenuBarAndMenusReachEveryCommand)
     }
     // The current symbol is drawn 8 pixels right of the last title.
     EXPECT_LE(x + 8, 640);
-    const int commands[] = {12,  13,  18,  67,  68,  69,  72,  76,  82,  85,  272, 273,
-                            274, 275, 276, 279, 281, 286, 287, 288, 289, 290, 292, 300,
-                            301, 302, 303, 304, 305, 306, 329, 337, 339, 373, 374, 375,
-                            376, 377, 378, 381, 382, 383, 388};
+    const int commands[] = {12,  13,  18,  67,  68,  69,  72,  76,  82,  85,  272,
+                            273, 274, 275, 276, 279, 281, 286, 287, 288, 289, 290,
+                            292, 300, 301, 302, 303, 304, 305, 306, 329, 337, 339,
+                            373, 374, 375, 376, 377, 378, 381, 382, 383, 388};
     for (int c : commands)
         EXPECT_TRUE(codes.count(c)) << "no menu returns " << c;
 }
@@ -175,9 +174,9 @@ TEST_F(Shipped, MenuBarAndMenusReachEveryCommand)
 TEST_F(Shipped, ViewerModesHaveTheirMenus)
 {
     const auto modes = word_lines("views.hdr");
-    const std::set<int> viewer_codes = {10,  20,  30,  40,  50,  60,  199, 200, 201,
-                                        202, 203, 204, 206, 207, 208, 210, 211, 212,
-                                        213, 214, 215, 216, 217, 220, 221, 222, 223, 224};
+    const std::set<int> viewer_codes = {10,  20,  30,  40,  50,  60,  199, 200, 201, 202,
+                                        203, 204, 206, 207, 208, 210, 211, 212, 213, 214,
+                                        215, 216, 217, 220, 221, 222, 223, 224};
     std::set<int> seen_modes, seen_codes;
     for (const auto &m : modes) {
         ASSERT_EQ(m.size(), 4u);
