@@ -8,7 +8,7 @@
 using namespace guitest;
 
 class Controls : public Gui {
-protected:
+  protected:
     void SetUp() override
     {
         Gui::SetUp();

@@ -86,13 +86,15 @@ TEST_F(Gui, YesNoMaybeAnswers)
     } cases[] = {{"key y\n", 1}, {"key N\n", 2}, {"key c\n", 0}};
     for (const auto &c : cases) {
         script(c.key);
-        EXPECT_EQ(yesnomaybe("Save the chart?", ""), c.answer) << c.key;
+        // With a line of 18 characters or more Cancel's press point lies inside the
+        // window; a press outside the window's frame hits nothing.
+        EXPECT_EQ(yesnomaybe("Save the chart first?", ""), c.answer) << c.key;
     }
 }
 
 TEST_F(Gui, YesNoMaybeButtonRowEndsAt351)
 {
-    script("state open\nkey c\n");
+    script("state open\nkey y\n");
     yesnomaybe("Short?", "");
     ASSERT_FALSE(probe().empty());
     // Buttons at top 60 + 98 - 28 = 130: the third ends at 50 + 351 = 401, outside
@@ -164,7 +166,7 @@ TEST_F(Gui, GUI_GetKeyReadsExtendedKeys)
 }
 
 class Keyboard : public Gui {
-protected:
+  protected:
     void SetUp() override
     {
         Gui::SetUp();
@@ -234,7 +236,7 @@ TEST_F(Keyboard, FieldLengthLimitsTheText)
     } cases[] = {
         {13, "ABCDEFGHIJKL", "ABCDEFGHIJKL"},  // 12 characters: no 13th
         {13, "ABCDEFGHIJK", "ABCDEFGHIJKX"},
-        {6, "", "XXXXX"},                      // at most length - 1
+        {6, "", "XXXXX"},  // at most length - 1
     };
     for (const auto &c : cases) {
         w.head.next = nullptr;
@@ -275,7 +277,10 @@ TEST_F(Keyboard, ButtonBeforeTheFieldUpperCasesTypedKeys)
     EXPECT_STREQ(buf, "AB");
 }
 
-static int digitsOnly(int k) { return (k >= '0' && k <= '9') ? k : 0; }
+static int digitsOnly(int k)
+{
+    return (k >= '0' && k <= '9') ? k : 0;
+}
 
 TEST_F(Keyboard, RefusedCodeGoesOnToLaterObjects)
 {
@@ -334,8 +339,8 @@ TEST_F(Keyboard, ListKeyboardMode)
         const char *key;
         int entry, y;
     } moves[] = {
-        {"key Down\n", 1, 58 + 19 + 9}, {"key Down\n", 2, 58 + 38 + 9}, {"key Down\n", 3, 58 + 57 + 9},
-        {"key Down\n", 3, -1},  // depth 4: no line 4
+        {"key Down\n", 1, 58 + 19 + 9}, {"key Down\n", 2, 58 + 38 + 9},
+        {"key Down\n", 3, 58 + 57 + 9}, {"key Down\n", 3, -1},  // depth 4: no line 4
         {"key Up\n", 2, 58 + 38 + 9},
     };
     for (const auto &m : moves) {

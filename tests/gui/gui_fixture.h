@@ -1,11 +1,10 @@
 // tests/gui/gui_fixture.h — a 640x480 screen of 256 colours with the toolkit's shared
 // values, an input script per test, and helpers that read the page back.
 #pragma once
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -36,7 +35,10 @@ inline std::vector<uint8_t> screen()
 }
 
 // A `state NAME` line of the script keeps the screen as it is at that moment.
-inline void keepScreen(FILE *) { probe() = screen(); }
+inline void keepScreen(FILE *)
+{
+    probe() = screen();
+}
 
 inline int px(int x, int y)
 {
@@ -47,7 +49,10 @@ inline int px(int x, int y)
     return p[size_t(y) * size_t(w) + size_t(x)];
 }
 
-inline int at(const std::vector<uint8_t> &s, int x, int y) { return s[size_t(y) * 640 + size_t(x)]; }
+inline int at(const std::vector<uint8_t> &s, int x, int y)
+{
+    return s[size_t(y) * 640 + size_t(x)];
+}
 
 // Pixels of colour c in the screen rectangle, both ends included.
 inline int countColour(int c, int x1, int y1, int x2, int y2)
@@ -60,17 +65,16 @@ inline int countColour(int c, int x1, int y1, int x2, int y2)
 }
 
 class Gui : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         reset_shared_state();
         out_dir = std::filesystem::path(PAVLOM_BINARY_DIR) / "test-out" / "gui";
         std::filesystem::create_directories(out_dir);
-        script("");
         ASSERT_EQ(GXSETDISPLAY(37), 0);
         ASSERT_EQ(GXSETMODE(1), 0);
         gx_draw_reset();
-        GRINITMOUSE();
+        script("");
         videomode = 37;
         max_x_screen = 639;
         max_y_screen = 479;
@@ -106,6 +110,8 @@ protected:
     {
         kit_headless_begin(text.c_str(), out_dir.c_str());
         kit_set_state_hook(keepScreen);
+        GRINITMOUSE();
+        GRDISPLAYMOUSE(1);  // the pointer starts hidden once
     }
 
     static void clear(int colour)
@@ -133,7 +139,10 @@ protected:
     std::filesystem::path out_dir;
 };
 
-inline POINT pt(int x, int y) { return POINT{int16_t(x), int16_t(y)}; }
+inline POINT pt(int x, int y)
+{
+    return POINT{int16_t(x), int16_t(y)};
+}
 
 inline std::string rectText(const RECT &r)
 {

@@ -6,7 +6,7 @@
 using namespace guitest;
 
 class Lists : public Gui {
-protected:
+  protected:
     void SetUp() override
     {
         Gui::SetUp();

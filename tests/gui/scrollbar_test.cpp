@@ -6,7 +6,7 @@
 using namespace guitest;
 
 class Bars : public Gui {
-protected:
+  protected:
     void SetUp() override
     {
         Gui::SetUp();
@@ -208,7 +208,10 @@ TEST_F(Bars, PageKeysQueueTroughPresses)
         const char *key;
         int cur, expected;
     } cases[] = {
-        {"key PgDn\n", 0, 4}, {"key PgUp\n", 9, 5}, {"key PgUp\n", 0, 0}, {"key PgDn\n", 10, 10},
+        {"key PgDn\n", 0, 4},
+        {"key PgUp\n", 9, 5},
+        {"key PgUp\n", 0, 0},
+        {"key PgDn\n", 10, 10},
     };
     scroll_amount = 4;
     for (const auto &c : cases) {

@@ -195,17 +195,17 @@ TEST_F(Gui, MoveMouseAddsTheViewportTopWhileWorldIsOn)
 }
 
 class HitTest : public Gui {
-protected:
+  protected:
     void SetUp() override
     {
         Gui::SetUp();
         InitMenuManager();
         // The window covers the menu bar.
         open(&w, 0, 0, 638, 470);
-        addButton(&w, &b, "BUTTON", 1, 'B', 100, 100);        // (100, 100, 156, 128)
-        addTextField(&w, &tf, 130, 110, 10, "text", 1);       // (127, 107, 212, 126)
-        addVertScroll(&w, &vs, 600, 20, 200, 0, 10, 0, 1);    // (600, 20, 615, 220)
-        addHorScroll(&w, &hs, 100, 300, 200, 0, 10, 0, 1);    // (100, 300, 300, 315)
+        addButton(&w, &b, "BUTTON", 1, 'B', 100, 100);      // (100, 100, 156, 128)
+        addTextField(&w, &tf, 130, 110, 10, "text", 1);     // (127, 107, 212, 126)
+        addVertScroll(&w, &vs, 600, 20, 200, 0, 10, 0, 1);  // (600, 20, 615, 220)
+        addHorScroll(&w, &hs, 100, 300, 200, 0, 10, 0, 1);  // (100, 300, 300, 315)
         addEditField(&w, &ef, 300, 100, 8, buf, nullptr, 1, 'E');
         adjustThumb(&vs, 0);
         adjustThumb(&hs, 0);
