@@ -159,7 +159,17 @@ void kit_poll_events()
 {
     if (kit_input.backend == KIT_BACKEND_HEADLESS) {
         if (++kit_input.virtual_ms >= kit_input.wake_ms)
-            headless_step();
+            headless_step(0);
+    } else {
+        sdl_poll();
+    }
+}
+
+void kit_poll_keys()
+{
+    if (kit_input.backend == KIT_BACKEND_HEADLESS) {
+        if (++kit_input.virtual_ms >= kit_input.wake_ms || kit_input.key_poll_wakes)
+            headless_step(1);
     } else {
         sdl_poll();
     }

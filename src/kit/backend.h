@@ -19,13 +19,18 @@
 // The virtual clock advances 1 ms per input poll and by every bios_delay. At most one
 // input event is delivered per input poll, once the previous one is consumed (a key:
 // all its bytes read; a click: seen held by a button read, then released 20 ms later;
-// press: seen held; drag: the position or motion read, or 20 ms) and while no wait
-// box is open (kit_set_busy). A `wait MS` line is taken busy or not; the event after
-// it is due MS ms later and is delivered then even during a long operation, so a
-// script can stop one with Esc; bios_read_key waiting for a key also takes events
-// while busy. shot, state and wait take no poll of their own. An event the program never takes
-// counts as consumed after 60 s of virtual time (with a note on stderr). When the script is used
-// up, the next idle poll (not busy, or inside bios_read_key) calls the quit hook.
+// press: seen held; drag: the position or motion read, or 20 ms). After a key or a
+// click the next line (and the quit) also waits until the program asks for a key again
+// (bios_key_waiting, bios_read_key) or 1 s went by: it has finished with that input
+// then, so `key Alt-W` + `shot x` shows the message the key opened. Untimed lines wait
+// while a wait box is open (kit_set_busy); a `wait MS` line is taken busy or not, and
+// the line after it is due MS ms later and delivered then even during a long
+// operation, so a script can stop one with Esc. bios_read_key waiting for a key takes
+// events while busy too. shot, state and wait take no poll of their own. An event the
+// program never takes counts as consumed after 60 s of virtual time (with a note on
+// stderr). When the script is used up, the next idle poll (not busy, or inside
+// bios_read_key) calls the quit hook. Long operations without a wait box that poll
+// for Esc should also call kit_set_busy, or a shot after them comes at their first poll.
 #pragma once
 #include <cstdint>
 #include <cstdio>

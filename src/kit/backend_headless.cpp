@@ -13,6 +13,10 @@
 //   wait MS          the next event is due MS ms on    at once (also while busy)
 //   shot, state      a file in the output folder       at once
 //
+// Once a key was read or a click released, the next event (and the quit) waits until
+// the program asks for a key again (bios_key_waiting, bios_read_key), or 1 s went by:
+// it has then finished with that input, so a shot after a key shows what the key did,
+// and a click after a key reaches the dialog the key opened.
 // An untimed event waits while a wait box is open (kit_set_busy); a wait line itself
 // and the event right after it run when due, busy or not, so a script can stop a long
 // operation.
@@ -55,6 +59,7 @@ enum Phase { PH_NONE, PH_KEY, PH_CLICK_UNSEEN, PH_CLICK_SEEN, PH_PRESS_UNSEEN, P
 static const uint64_t NEVER = ~uint64_t(0);
 static const uint64_t GIVE_UP_MS = 60000;
 static const uint64_t CLICK_HOLD_MS = 20;
+static const uint64_t GATE_MS = 1000;
 
 static struct {
     std::vector<EVENT> events;
@@ -65,6 +70,8 @@ static struct {
     int click_button = 0;
     int timed = 0;  // the next event follows a wait
     uint64_t due_ms = 0;
+    int gate = 0;             // the last key or click was taken: wait for a keyboard poll
+    uint64_t gate_until = 0;  // ... or this time, whichever comes first
     int waiting_for_key = 0;  // inside bios_read_key
     int stepping = 0;         // re-entry guard (hooks may poll)
     int quitting = 0;
@@ -82,6 +89,9 @@ void headless_reset()
     hl.click_button = 0;
     hl.timed = 0;
     hl.due_ms = 0;
+    hl.gate = 0;
+    hl.gate_until = 0;
+    kit_input.key_poll_wakes = 0;
     hl.waiting_for_key = 0;
     hl.stepping = 0;
     hl.quitting = 0;
@@ -372,6 +382,15 @@ static void give_up(const char *what)
                  int(GIVE_UP_MS / 1000));
 }
 
+// The program has taken a key or a click; what comes next waits until it asks for a key.
+static void close_gate(uint64_t now)
+{
+    hl.gate = 1;
+    hl.gate_until = now + GATE_MS;
+    kit_input.key_poll_wakes = 1;
+    kit_input.wake_ms = hl.gate_until;
+}
+
 // Moves the last event on as far as time allows. 1 when it is consumed.
 static int settle_phase(uint64_t now)
 {
@@ -379,8 +398,10 @@ static int settle_phase(uint64_t now)
     case PH_NONE:
         return 1;
     case PH_KEY:
-        if (kit_input.keys.count == 0)
+        if (kit_input.keys.count == 0) {
+            close_gate(now);
             break;
+        }
         if (now >= hl.phase_until) {
             give_up("the program read no key");
             break;
@@ -401,7 +422,7 @@ static int settle_phase(uint64_t now)
         if (now >= hl.phase_until) {
             kit_input.mouse.buttons &= ~hl.click_button;
             hl.phase = PH_NONE;
-            kit_input.wake_ms = 0;
+            close_gate(now);
             return 0;  // the release has this poll to itself
         }
         kit_input.wake_ms = hl.phase_until;
@@ -461,7 +482,9 @@ static int deliver(const EVENT &e, uint64_t now)
         return 0;
     case EV_SHOT: {
         const std::string path = out_path(e.name, ".png");
-        if (kit_screenshot(path.c_str()) != 0)
+        if (!kit_page(0, nullptr, nullptr))
+            std::fprintf(stderr, "script line %d: no screen to shoot yet\n", e.line);
+        else if (kit_screenshot(path.c_str()) != 0)
             std::fprintf(stderr, "script line %d: cannot write %s\n", e.line, path.c_str());
         return 0;
     }
@@ -472,7 +495,7 @@ static int deliver(const EVENT &e, uint64_t now)
     return 0;
 }
 
-void headless_step()
+void headless_step(int key_poll)
 {
     if (hl.stepping || hl.quitting)
         return;
@@ -482,6 +505,14 @@ void headless_step()
     for (;;) {
         if (!settle_phase(now))
             break;
+        if (hl.gate) {
+            if (!key_poll && now < hl.gate_until) {
+                kit_input.wake_ms = hl.gate_until;
+                break;
+            }
+            hl.gate = 0;
+            kit_input.key_poll_wakes = 0;
+        }
         if (hl.next >= hl.events.size()) {
             // Used up: an idle poll ends the program.
             if (kit_input.script_quits && (!kit_input.busy || hl.waiting_for_key)) {
@@ -538,7 +569,7 @@ void headless_position_read()
 int headless_wait_key()
 {
     hl.waiting_for_key = 1;
-    headless_step();
+    headless_step(1);
     hl.waiting_for_key = 0;
     if (kit_input.keys.count > 0)
         return 0;

@@ -85,14 +85,14 @@ int kit_key_pop()
 
 int bios_key_waiting()
 {
-    kit_poll_events();
+    kit_poll_keys();
     return kit_input.keys.count > 0;
 }
 
 int bios_read_key()
 {
     for (;;) {
-        kit_poll_events();
+        kit_poll_keys();
         const int b = kit_key_pop();
         if (b >= 0) {
             if (kit_input.backend == KIT_BACKEND_HEADLESS)

@@ -57,6 +57,7 @@ struct KIT_INPUT {
     int busy = 0;             // a wait box is open
     uint64_t virtual_ms = 0;  // the headless clock
     uint64_t wake_ms = 0;     // headless: nothing can change before this time
+    int key_poll_wakes = 0;   // headless: the next keyboard poll runs the script
     KIT_KEYS keys;
     KIT_MOUSE mouse;
 };
@@ -92,8 +93,9 @@ int kit_backend_mode_changed();
 // Replaces the script; errors name `source` and the line. 0 or -1 (message on stderr).
 int headless_load(const char *text, const char *source);
 void headless_reset();
-void headless_step();      // an input poll found the clock at the wake time
-void headless_key_read();  // the program took a byte from the queue
+void headless_step(int key_poll);  // a poll found the clock at the wake time
+void kit_poll_keys();              // kit_poll_events for the keyboard polls
+void headless_key_read();          // the program took a byte from the queue
 void headless_buttons_read(int mask);
 void headless_position_read();
 int headless_wait_key();  // bios_read_key has nothing: 0 go on, -1 script used up

@@ -248,6 +248,50 @@ TEST(ScriptDelivery, PressDragAndRelease)
     EXPECT_EQ(polls_until_key(3), 1);
 }
 
+TEST(ScriptDelivery, AfterAKeyTheNextLineWaitsForTheProgramToAskForAKey)
+{
+    const std::string dir = temp_dir();
+    ASSERT_EQ(kit_headless_begin("key a\nstate after\nclick 5 5\n", dir.c_str()), 0);
+    GRINITMOUSE();
+    EXPECT_EQ(bios_read_key(), 'a');
+    for (int i = 0; i < 100; i++)
+        GRGETMOUSEBUTTONS();  // the command runs, reading the mouse
+    EXPECT_NE(access((dir + "/after.txt").c_str(), F_OK), 0) << "too early";
+    bios_key_waiting();  // back for input
+    EXPECT_EQ(access((dir + "/after.txt").c_str(), F_OK), 0);
+    EXPECT_EQ(GRGETMOUSEBUTTONS(), 1) << "the click follows at once";
+}
+
+TEST(ScriptDelivery, AfterAClickTheNextLineWaitsForTheProgramToAskForAKey)
+{
+    ASSERT_EQ(kit_headless_begin("click 5 5\nclick 9 9\n", "."), 0);
+    GRINITMOUSE();
+    EXPECT_EQ(GRGETMOUSEBUTTONS(), 1);
+    while (GRGETMOUSEBUTTONS() != 0) {
+    }
+    for (int i = 0; i < 100; i++)
+        EXPECT_EQ(GRGETMOUSEBUTTONS(), 0) << i;
+    bios_key_waiting();
+    EXPECT_EQ(GRGETMOUSEBUTTONS(), 1);
+    int x = 0, y = 0;
+    GRGETMOUSEPOS(&x, &y);
+    EXPECT_EQ(x, 9);
+}
+
+TEST(ScriptDelivery, AProgramThatNeverAsksForAKeyGetsTheNextLineAfterASecond)
+{
+    ASSERT_EQ(kit_headless_begin("click 5 5\nclick 9 9\n", "."), 0);
+    GRINITMOUSE();
+    EXPECT_EQ(GRGETMOUSEBUTTONS(), 1);
+    int polls = 0;
+    while (GRGETMOUSEBUTTONS() != 0)
+        polls++;
+    const uint32_t released = bios_clock_ms();
+    while (GRGETMOUSEBUTTONS() == 0 && polls < 5000)
+        polls++;
+    EXPECT_EQ(bios_clock_ms() - released, 1000u);
+}
+
 TEST(ScriptDelivery, UntimedEventsWaitWhileBusy)
 {
     ASSERT_EQ(kit_headless_begin("key a\n", "."), 0);
