@@ -1,8 +1,8 @@
 // tools/window_probe.cpp — a small program on the kit for the window smoke test. It
 // sets display type 37, fills the screen blue with a red rectangle at (100, 100)-(299,
 // 199), and then polls: "x" turns the background green, a left press paints a yellow
-// 10 x 10 square at the pointer, Esc ends it (status 0). The pointer stays hidden so
-// the pixels are the page's.
+// 10 x 10 square at the pointer, "p" shows the pointer (hidden until then, so the
+// pixels are the page's) in yellow at (50, 50), Esc ends it (status 0).
 #include <cstdio>
 
 #include "kit/backend.h"
@@ -47,7 +47,11 @@ int main(int argc, char **argv)
                 bios_read_key();
             else if (c == 'x')
                 draw_screen(GREEN);
-            else if (c == 27)
+            else if (c == 'p') {
+                GRSETMOUSESTYLE(0, YELLOW);
+                GRSETMOUSEPOS(50, 50);
+                GRDISPLAYMOUSE(1);
+            } else if (c == 27)
                 break;
         }
         if (GRGETMOUSEBUTTONS() & 1) {

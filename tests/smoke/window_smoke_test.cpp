@@ -182,6 +182,12 @@ TEST(SmokeWindow, ShowsThePageAndTakesAKeyAndAClick)
     EXPECT_EQ(s.pixel_becomes(window, 2 * 405, 2 * 305, "255 255 0"), "255 255 0");
     EXPECT_EQ(s.pixel(window, 2 * 399, 2 * 305), "0 255 0") << "left of the pointer";
 
+    // The pointer is drawn over the page: outline at its tip, its colour inside.
+    s.x("xdotool key p");
+    EXPECT_EQ(s.pixel_becomes(window, 2 * 51, 2 * 53, "255 255 0"), "255 255 0");
+    EXPECT_EQ(s.pixel(window, 2 * 50, 2 * 50), "0 0 0") << "the outline";
+    EXPECT_EQ(s.pixel(window, 2 * 49, 2 * 53), "0 255 0") << "beside it the page";
+
     s.x("xdotool key Escape");
     EXPECT_EQ(wait_for(s.probe, 5000), 0) << "Esc ends the probe";
     s.probe = -1;
