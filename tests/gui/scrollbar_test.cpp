@@ -257,3 +257,32 @@ TEST_F(Bars, DraggingTheThumb)
         EXPECT_LE(sb.cur, c.max);
     }
 }
+
+TEST_F(Bars, HorizontalTracking)
+{
+    // Bar (100, 300)-(300, 315); thumb at min (116 ... 132); trough 115 ... 285.
+    const struct {
+        int cur;
+        const char *script;
+        int x, expected;
+        const char *why;
+    } cases[] = {
+        {0, "press 124 305\nwait 5\ndrag 277 305\nwait 5\nrelease\n", 124, 10,
+         "thumb dragged to the far end"},
+        {0, "press 124 305\nwait 5\ndrag 200 305\nwait 5\nrelease\n", 124, 5, "to the middle"},
+        {5, "press 105 305\nwait 3000\nrelease\n", 105, 0, "left arrow held"},
+        {5, "click 295 305\n", 295, 6, "right arrow clicked"},
+        {0, "press 250 305\nwait 5000\nrelease\n", 250, 10, "paging right while held"},
+    };
+    scroll_amount = 3;
+    for (const auto &c : cases) {
+        w.head.next = nullptr;
+        addHorScroll(&w, &sb, 100, 300, 200, 0, 10, c.cur, 1);
+        adjustThumb(&sb, 0);
+        script(c.script);
+        POINT p = {};
+        ASSERT_EQ(MouseDown(&p), 1) << c.why;
+        track(c.x, 305);
+        EXPECT_EQ(sb.cur, c.expected) << c.why;
+    }
+}
