@@ -7,22 +7,22 @@
 
 using namespace guitest;
 
-class Controls : public Gui {
+class GuiControls : public GuiKit {
   protected:
     void SetUp() override
     {
-        Gui::SetUp();
+        GuiKit::SetUp();
         open(&w, 0, 30, 600, 400);
     }
     void TearDown() override
     {
         CloseWindow(&w);
-        Gui::TearDown();
+        GuiKit::TearDown();
     }
     WINDOW w;
 };
 
-TEST_F(Controls, FramesFixedAtAddTime)
+TEST_F(GuiControls, FramesFixedAtAddTime)
 {
     BUTTON b;
     CHECKBOX cb;
@@ -56,7 +56,7 @@ TEST_F(Controls, FramesFixedAtAddTime)
     EXPECT_EQ(ef.head.next, nullptr);
 }
 
-TEST_F(Controls, ActiveButtonHasSolidFaceAndThickOutline)
+TEST_F(GuiControls, ActiveButtonHasSolidFaceAndThickOutline)
 {
     BUTTON b;
     addButton(&w, &b, "OK", 1, 13, 10, 100);
@@ -67,7 +67,7 @@ TEST_F(Controls, ActiveButtonHasSolidFaceAndThickOutline)
     EXPECT_GT(countColour(DARK, 14, 107, 29, 120), 10) << "label drawn in darkest_color";
 }
 
-TEST_F(Controls, InactiveButtonIsHatchedAndNeverFound)
+TEST_F(GuiControls, InactiveButtonIsHatchedAndNeverFound)
 {
     BUTTON on, off;
     addButton(&w, &on, "OK", 1, 13, 10, 100);
@@ -84,7 +84,7 @@ TEST_F(Controls, InactiveButtonIsHatchedAndNeverFound)
     EXPECT_EQ(findButton(&w, &border), nullptr);
 }
 
-TEST_F(Controls, InactiveLabelIsDrawnInTheBackgroundColour)
+TEST_F(GuiControls, InactiveLabelIsDrawnInTheBackgroundColour)
 {
     // A darkest face, so that the label is the only light drawing on it.
     BUTTON b;
@@ -97,7 +97,7 @@ TEST_F(Controls, InactiveLabelIsDrawnInTheBackgroundColour)
     EXPECT_GT(countColour(LIGHT, 12, 102, 32, 126), 10) << "inactive label in lightest_color";
 }
 
-TEST_F(Controls, TrackButton)
+TEST_F(GuiControls, TrackButton)
 {
     const struct {
         const char *script;
@@ -122,7 +122,7 @@ TEST_F(Controls, TrackButton)
     }
 }
 
-TEST_F(Controls, PressedButtonIsInvertedWhileHeld)
+TEST_F(GuiControls, PressedButtonIsInvertedWhileHeld)
 {
     BUTTON b;
     addButton(&w, &b, "OK", 1, 13, 10, 100);
@@ -135,7 +135,7 @@ TEST_F(Controls, PressedButtonIsInvertedWhileHeld)
     EXPECT_EQ(at(probe(), 12, 102), LIGHT ^ LIGHT) << "the face inverted";
 }
 
-TEST_F(Controls, CheckBox)
+TEST_F(GuiControls, CheckBox)
 {
     CHECKBOX cb;
     addCheckbox(&w, &cb, 200, 100, "Label", 1, 1, 'L', 4);
@@ -156,7 +156,7 @@ TEST_F(Controls, CheckBox)
     EXPECT_EQ(cb.select, 1) << "tracking never changes select";
 }
 
-TEST_F(Controls, InactiveCheckBoxIsNotDrawn)
+TEST_F(GuiControls, InactiveCheckBoxIsNotDrawn)
 {
     const auto before = screen();
     CHECKBOX cb;
@@ -164,7 +164,7 @@ TEST_F(Controls, InactiveCheckBoxIsNotDrawn)
     EXPECT_TRUE(screen() == before);
 }
 
-TEST_F(Controls, StaticText)
+TEST_F(GuiControls, StaticText)
 {
     clear(BACKGROUND);
     TEXT on, off;
@@ -175,7 +175,7 @@ TEST_F(Controls, StaticText)
     EXPECT_GT(countColour(LIGHT, 10, 150, 58, 163), 10) << "inactive text in lightest_color";
 }
 
-TEST_F(Controls, TextFieldFoundAndTracked)
+TEST_F(GuiControls, TextFieldFoundAndTracked)
 {
     TEXTFIELD tf;
     addTextField(&w, &tf, 20, 200, 10, "name", 1);
@@ -189,7 +189,7 @@ TEST_F(Controls, TextFieldFoundAndTracked)
     EXPECT_EQ(findTextfield(&w, &in), nullptr);
 }
 
-TEST_F(Controls, FindingAnEditFieldCopiesItsText)
+TEST_F(GuiControls, FindingAnEditFieldCopiesItsText)
 {
     char buf[13] = "ABCD";
     EDITFIELD ef;
@@ -205,7 +205,7 @@ TEST_F(Controls, FindingAnEditFieldCopiesItsText)
     EXPECT_EQ(findEditfield(&w, &out), nullptr);
 }
 
-TEST_F(Controls, TrackEditFieldStartsEditingWithTheCursorAtZero)
+TEST_F(GuiControls, TrackEditFieldStartsEditingWithTheCursorAtZero)
 {
     char buf[13] = "ABCD";
     EDITFIELD ef;
@@ -220,7 +220,7 @@ TEST_F(Controls, TrackEditFieldStartsEditingWithTheCursorAtZero)
     EXPECT_EQ(ef.curpos, 0);
 }
 
-TEST_F(Controls, EditFieldCursorAndOutline)
+TEST_F(GuiControls, EditFieldCursorAndOutline)
 {
     char buf[13] = "ABCD";
     EDITFIELD ef;

@@ -19,7 +19,7 @@ static int outlineRight(const std::vector<uint8_t> &s, int y)
     return -1;
 }
 
-TEST_F(Gui, MessageWindowFollowsTheText)
+TEST_F(GuiKit, MessageWindowFollowsTheText)
 {
     pattern();
     const auto before = screen();
@@ -36,14 +36,14 @@ TEST_F(Gui, MessageWindowFollowsTheText)
     EXPECT_TRUE(screen() == before) << "closed";
 }
 
-TEST_F(Gui, MessageEndsOnAClickOnOK)
+TEST_F(GuiKit, MessageEndsOnAClickOnOK)
 {
     script("click 220 110\n");
     message("twenty characters!!!");
     SUCCEED();
 }
 
-TEST_F(Gui, YesNoAnswers)
+TEST_F(GuiKit, YesNoAnswers)
 {
     // Window (50, 60)-(258, 158); buttons at top 158 - 28 = 130: Yes (98 ... 130),
     // No (146 ... 170).
@@ -63,13 +63,13 @@ TEST_F(Gui, YesNoAnswers)
     }
 }
 
-TEST_F(Gui, DialogActsOnTheButtonFoundEvenAfterSlidingOff)
+TEST_F(GuiKit, DialogActsOnTheButtonFoundEvenAfterSlidingOff)
 {
     script("press 110 140\nwait 5\ndrag 300 300\nwait 5\nrelease\n");
     EXPECT_EQ(yesno("First", "Second line"), 1);
 }
 
-TEST_F(Gui, YesNoWindowSizedByTheLongerLine)
+TEST_F(GuiKit, YesNoWindowSizedByTheLongerLine)
 {
     script("state open\nkey Enter\n");
     // The first line sorts after the second but is the shorter one.
@@ -78,7 +78,7 @@ TEST_F(Gui, YesNoWindowSizedByTheLongerLine)
     EXPECT_EQ(outlineRight(probe(), 70), 50 + 296 + 1);
 }
 
-TEST_F(Gui, YesNoMaybeAnswers)
+TEST_F(GuiKit, YesNoMaybeAnswers)
 {
     const struct {
         const char *key;
@@ -92,7 +92,7 @@ TEST_F(Gui, YesNoMaybeAnswers)
     }
 }
 
-TEST_F(Gui, YesNoMaybeButtonRowEndsAt351)
+TEST_F(GuiKit, YesNoMaybeButtonRowEndsAt351)
 {
     script("state open\nkey y\n");
     yesnomaybe("Short?", "");
@@ -103,7 +103,7 @@ TEST_F(Gui, YesNoMaybeButtonRowEndsAt351)
     EXPECT_EQ(at(probe(), 55, 140), DARK) << "the first button's left outline";
 }
 
-TEST_F(Gui, WaitBoxWidthAndBar)
+TEST_F(GuiKit, WaitBoxWidthAndBar)
 {
     pattern();
     const auto before = screen();
@@ -136,7 +136,7 @@ TEST_F(Gui, WaitBoxWidthAndBar)
     EXPECT_TRUE(screen() == before);
 }
 
-TEST_F(Gui, WaitBoxGrowsWithALongTitle)
+TEST_F(GuiKit, WaitBoxGrowsWithALongTitle)
 {
     WINDOW *w = openWait("a title of thirty characters..", 0);
     ASSERT_NE(w, nullptr);
@@ -144,7 +144,7 @@ TEST_F(Gui, WaitBoxGrowsWithALongTitle)
     closeWait(w);
 }
 
-TEST_F(Gui, WaitBoxWithoutMemory)
+TEST_F(GuiKit, WaitBoxWithoutMemory)
 {
     memory_to_use[0] = gxEMM;
     EXPECT_EQ(openWait("title", 1), nullptr);
@@ -152,7 +152,7 @@ TEST_F(Gui, WaitBoxWithoutMemory)
     EXPECT_EQ(gx_mouse_visible(), 1);
 }
 
-TEST_F(Gui, GUI_GetKeyReadsExtendedKeys)
+TEST_F(GuiKit, GUI_GetKeyReadsExtendedKeys)
 {
     const struct {
         const char *name;
@@ -165,17 +165,17 @@ TEST_F(Gui, GUI_GetKeyReadsExtendedKeys)
     }
 }
 
-class Keyboard : public Gui {
+class GuiKeyboard : public GuiKit {
   protected:
     void SetUp() override
     {
-        Gui::SetUp();
+        GuiKit::SetUp();
         open(&w, 0, 30, 600, 450);
     }
     void TearDown() override
     {
         CloseWindow(&w);
-        Gui::TearDown();
+        GuiKit::TearDown();
     }
     // Hands each key of the script to Dialog_Keyboard, one call per key.
     void keys(const std::string &lines, int count)
@@ -196,7 +196,7 @@ class Keyboard : public Gui {
     char buf[32] = "";
 };
 
-TEST_F(Keyboard, EditingKeys)
+TEST_F(GuiKeyboard, EditingKeys)
 {
     const struct {
         const char *keys;
@@ -227,7 +227,7 @@ TEST_F(Keyboard, EditingKeys)
     }
 }
 
-TEST_F(Keyboard, FieldLengthLimitsTheText)
+TEST_F(GuiKeyboard, FieldLengthLimitsTheText)
 {
     const struct {
         int length;
@@ -246,7 +246,7 @@ TEST_F(Keyboard, FieldLengthLimitsTheText)
     }
 }
 
-TEST_F(Keyboard, LowerCaseShortcutStartsEditing)
+TEST_F(GuiKeyboard, LowerCaseShortcutStartsEditing)
 {
     field(13, "ABCD", 0);
     ef.select = 0;
@@ -257,7 +257,7 @@ TEST_F(Keyboard, LowerCaseShortcutStartsEditing)
     EXPECT_STREQ(buf, "fABCD") << "while editing the key is a character";
 }
 
-TEST_F(Keyboard, EnterEndsEditingAndReachesALaterButton)
+TEST_F(GuiKeyboard, EnterEndsEditingAndReachesALaterButton)
 {
     field(13, "ABCD", 4);
     BUTTON ok;
@@ -268,7 +268,7 @@ TEST_F(Keyboard, EnterEndsEditingAndReachesALaterButton)
     EXPECT_EQ(fakeMouseDown.y, 301);
 }
 
-TEST_F(Keyboard, ButtonBeforeTheFieldUpperCasesTypedKeys)
+TEST_F(GuiKeyboard, ButtonBeforeTheFieldUpperCasesTypedKeys)
 {
     BUTTON cancel;
     addButton(&w, &cancel, "CANCEL", 1, 27, 300, 300);
@@ -282,7 +282,7 @@ static int digitsOnly(int k)
     return (k >= '0' && k <= '9') ? k : 0;
 }
 
-TEST_F(Keyboard, RefusedCodeGoesOnToLaterObjects)
+TEST_F(GuiKeyboard, RefusedCodeGoesOnToLaterObjects)
 {
     field(13, "12", 2, digitsOnly);
     BUTTON b;
@@ -292,7 +292,7 @@ TEST_F(Keyboard, RefusedCodeGoesOnToLaterObjects)
     EXPECT_EQ(fakeMouseDown.x, 301) << "q refused by the filter reaches the button";
 }
 
-TEST_F(Keyboard, ButtonShortcutQueuesAPressAndMovesThePointer)
+TEST_F(GuiKeyboard, ButtonShortcutQueuesAPressAndMovesThePointer)
 {
     BUTTON yes;
     addButton(&w, &yes, "Yes Save (Y)", 1, 'Y', 100, 300);
@@ -308,7 +308,7 @@ TEST_F(Keyboard, ButtonShortcutQueuesAPressAndMovesThePointer)
     EXPECT_EQ(trackButton(&yes), &yes) << "a shortcut acts exactly like a click";
 }
 
-TEST_F(Keyboard, CheckBoxShortcut)
+TEST_F(GuiKeyboard, CheckBoxShortcut)
 {
     CHECKBOX cb;
     addCheckbox(&w, &cb, 200, 100, "Grid", 0, 1, 'G', DARK);
@@ -317,7 +317,7 @@ TEST_F(Keyboard, CheckBoxShortcut)
     EXPECT_EQ(fakeMouseDown.y, 100);
 }
 
-TEST_F(Keyboard, ListKeyboardMode)
+TEST_F(GuiKeyboard, ListKeyboardMode)
 {
     char table[5 * 15] = {};
     for (int i = 0; i < 5; ++i)

@@ -64,7 +64,7 @@ inline int countColour(int c, int x1, int y1, int x2, int y2)
     return n;
 }
 
-class Gui : public ::testing::Test {
+class GuiKit : public ::testing::Test {
   protected:
     void SetUp() override
     {

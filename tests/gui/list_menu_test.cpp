@@ -1,15 +1,15 @@
-// Lists, the menu bar, DrawString, InvertRect and menu tracking.
+// GuiLists, the menu bar, DrawString, InvertRect and menu tracking.
 #include "gui/list.h"
 #include "gui/menubar.h"
 #include "gui_fixture.h"
 
 using namespace guitest;
 
-class Lists : public Gui {
+class GuiLists : public GuiKit {
   protected:
     void SetUp() override
     {
-        Gui::SetUp();
+        GuiKit::SetUp();
         open(&w, 0, 30, 600, 450);
         for (int i = 0; i < 20; ++i)
             std::snprintf(table + i * 15, 15, "ENTRY%02d", i);
@@ -17,7 +17,7 @@ class Lists : public Gui {
     void TearDown() override
     {
         CloseWindow(&w);
-        Gui::TearDown();
+        GuiKit::TearDown();
     }
     // A list of 14-character entries at (50, 60): frame (48, 58, 180, 60 + 19 d + 2).
     void list(int depth, int count, int top, int active = 0)
@@ -36,7 +36,7 @@ class Lists : public Gui {
     char table[20 * 15] = {};
 };
 
-TEST_F(Lists, Geometry)
+TEST_F(GuiLists, Geometry)
 {
     list(5, 20, 0);
     EXPECT_EQ(l.head.type, OBJ_LIST);
@@ -47,7 +47,7 @@ TEST_F(Lists, Geometry)
     EXPECT_EQ(countColour(DARK, 49, 60, 57, 150), 0);
 }
 
-TEST_F(Lists, ShortTableShowsOnlyItsEntries)
+TEST_F(GuiLists, ShortTableShowsOnlyItsEntries)
 {
     list(5, 3, 0);
     EXPECT_GT(countColour(DARK, 58, 60 + 2 * 19, 120, 73 + 2 * 19), 10) << "line 2: entry 2";
@@ -62,7 +62,7 @@ TEST_F(Lists, ShortTableShowsOnlyItsEntries)
     EXPECT_TRUE(screen() == before) << "nothing highlighted";
 }
 
-TEST_F(Lists, PressOnALineCopiesTopPlusLine)
+TEST_F(GuiLists, PressOnALineCopiesTopPlusLine)
 {
     list(5, 20, 10);
     char s[15] = "";
@@ -73,7 +73,7 @@ TEST_F(Lists, PressOnALineCopiesTopPlusLine)
     EXPECT_STREQ(s, "ENTRY11");
 }
 
-TEST_F(Lists, HighlightStaysOnlyInKeyboardMode)
+TEST_F(GuiLists, HighlightStaysOnlyInKeyboardMode)
 {
     for (int active : {0, 0xFF}) {
         list(5, 20, 0, active);
@@ -92,7 +92,7 @@ TEST_F(Lists, HighlightStaysOnlyInKeyboardMode)
     }
 }
 
-TEST_F(Lists, FindListIgnoresActive)
+TEST_F(GuiLists, FindListIgnoresActive)
 {
     list(5, 20, 0, 0);
     POINT in = pt(100, 100);
@@ -104,7 +104,7 @@ TEST_F(Lists, FindListIgnoresActive)
     EXPECT_EQ(countColour(DARK, 50, 60, 170, 150), 0) << "without a table: the frame only";
 }
 
-TEST_F(Lists, TrackMenuFollowsThePointer)
+TEST_F(GuiLists, TrackMenuFollowsThePointer)
 {
     list(8, 20, 0);
     const auto before = screen();
@@ -116,7 +116,7 @@ TEST_F(Lists, TrackMenuFollowsThePointer)
         EXPECT_EQ(lineInverted(before, k), k == 5) << "line " << k;
 }
 
-TEST_F(Lists, ReleasingOutsideTheMenuKeepsThisEntry)
+TEST_F(GuiLists, ReleasingOutsideTheMenuKeepsThisEntry)
 {
     list(8, 20, 0);
     l.this_entry = 1;
@@ -127,7 +127,7 @@ TEST_F(Lists, ReleasingOutsideTheMenuKeepsThisEntry)
     EXPECT_FALSE(lineInverted(before, 5)) << "the highlight of this call is removed";
 }
 
-TEST_F(Lists, TrackMenuBelowTheLastLineKeepsAValidEntry)
+TEST_F(GuiLists, TrackMenuBelowTheLastLineKeepsAValidEntry)
 {
     list(2, 20, 0);  // frame bottom 58 + 38 + 4 = 100: rows 96 ... 99 give line 2
     script("press 100 70\nwait 5\ndrag 100 98\nwait 5\nrelease\n");
@@ -135,7 +135,7 @@ TEST_F(Lists, TrackMenuBelowTheLastLineKeepsAValidEntry)
     EXPECT_EQ(l.this_entry, 0);
 }
 
-TEST_F(Gui, MenuBar)
+TEST_F(GuiKit, MenuBar)
 {
     InitMenuManager();
     EXPECT_EQ(menuindex, 0);
@@ -156,7 +156,7 @@ TEST_F(Gui, MenuBar)
     EXPECT_EQ(countColour(DARK, 0, 15, 638, 18), 0);
 }
 
-TEST_F(Gui, InvertRectTwiceRestores)
+TEST_F(GuiKit, InvertRectTwiceRestores)
 {
     pattern();
     const auto before = screen();
@@ -173,7 +173,7 @@ TEST_F(Gui, InvertRectTwiceRestores)
     EXPECT_EQ(px(0, 0), 3) << "normal drawing again afterwards";
 }
 
-TEST_F(Gui, DrawStringColours)
+TEST_F(GuiKit, DrawStringColours)
 {
     clear(LIGHT);
     const auto before = screen();

@@ -5,17 +5,17 @@
 
 using namespace guitest;
 
-class Bars : public Gui {
+class GuiBars : public GuiKit {
   protected:
     void SetUp() override
     {
-        Gui::SetUp();
+        GuiKit::SetUp();
         open(&w, 0, 0, 638, 470);
     }
     void TearDown() override
     {
         CloseWindow(&w);
-        Gui::TearDown();
+        GuiKit::TearDown();
     }
     void vertical(int min, int max, int cur)
     {
@@ -38,7 +38,7 @@ class Bars : public Gui {
     SCROLLBAR sb;
 };
 
-TEST_F(Bars, VerticalGeometry)
+TEST_F(GuiBars, VerticalGeometry)
 {
     vertical(0, 10, 0);
     EXPECT_EQ(sb.head.type, OBJ_VSCROLL);
@@ -50,7 +50,7 @@ TEST_F(Bars, VerticalGeometry)
     EXPECT_EQ(sb.size - 48, 152) << "thumb travel";
 }
 
-TEST_F(Bars, HorizontalGeometry)
+TEST_F(GuiBars, HorizontalGeometry)
 {
     addHorScroll(&w, &sb, 100, 300, 200, 0, 10, 0, 1);
     EXPECT_EQ(sb.head.type, OBJ_HSCROLL);
@@ -61,7 +61,7 @@ TEST_F(Bars, HorizontalGeometry)
     EXPECT_EQ(rectText(sb.thumb), "(115, 300, 132, 315)");
 }
 
-TEST_F(Bars, ThumbPlacement)
+TEST_F(GuiBars, ThumbPlacement)
 {
     const struct {
         int min, max, cur, n;
@@ -90,7 +90,7 @@ TEST_F(Bars, ThumbPlacement)
     }
 }
 
-TEST_F(Bars, HorizontalThumbPlacement)
+TEST_F(GuiBars, HorizontalThumbPlacement)
 {
     addHorScroll(&w, &sb, 100, 300, 200, 0, 10, 0, 1);
     const struct {
@@ -106,7 +106,7 @@ TEST_F(Bars, HorizontalThumbPlacement)
     }
 }
 
-TEST_F(Bars, Drawing)
+TEST_F(GuiBars, Drawing)
 {
     vertical(0, 10, 5);
     redraw();
@@ -127,7 +127,7 @@ TEST_F(Bars, Drawing)
     EXPECT_EQ(px(600, 120), DARK);
 }
 
-TEST_F(Bars, FindSkipsInactiveBars)
+TEST_F(GuiBars, FindSkipsInactiveBars)
 {
     vertical(0, 10, 0);
     POINT p = pt(607, 100);
@@ -140,7 +140,7 @@ TEST_F(Bars, FindSkipsInactiveBars)
     EXPECT_EQ(sb.cur, before) << "an inactive bar ignores presses";
 }
 
-TEST_F(Bars, Arrows)
+TEST_F(GuiBars, Arrows)
 {
     const struct {
         const char *script;
@@ -167,7 +167,7 @@ TEST_F(Bars, Arrows)
     }
 }
 
-TEST_F(Bars, PagingContinuesWhileHeldUntilTheEnd)
+TEST_F(GuiBars, PagingContinuesWhileHeldUntilTheEnd)
 {
     vertical(0, 10, 0);
     adjustThumb(&sb, 0);
@@ -181,7 +181,7 @@ TEST_F(Bars, PagingContinuesWhileHeldUntilTheEnd)
     EXPECT_EQ(sb.thumb.top, 189);
 }
 
-TEST_F(Bars, OnePressPagesOnce)
+TEST_F(GuiBars, OnePressPagesOnce)
 {
     const struct {
         int cur, y, expected;
@@ -202,7 +202,7 @@ TEST_F(Bars, OnePressPagesOnce)
     }
 }
 
-TEST_F(Bars, PageKeysQueueTroughPresses)
+TEST_F(GuiBars, PageKeysQueueTroughPresses)
 {
     const struct {
         const char *key;
@@ -227,7 +227,7 @@ TEST_F(Bars, PageKeysQueueTroughPresses)
     }
 }
 
-TEST_F(Bars, DraggingTheThumb)
+TEST_F(GuiBars, DraggingTheThumb)
 {
     const struct {
         int max, cur;
@@ -258,7 +258,7 @@ TEST_F(Bars, DraggingTheThumb)
     }
 }
 
-TEST_F(Bars, HorizontalTracking)
+TEST_F(GuiBars, HorizontalTracking)
 {
     // Bar (100, 300)-(300, 315); thumb at min (116 ... 132); trough 115 ... 285.
     const struct {

@@ -8,7 +8,7 @@
 
 using namespace guitest;
 
-TEST(PointInRect, BorderPixelsAreOutside)
+TEST(GuiPointInRect, BorderPixelsAreOutside)
 {
     RECT r = {10, 100, 34, 128, 0};
     const struct {
@@ -27,7 +27,7 @@ TEST(PointInRect, BorderPixelsAreOutside)
     }
 }
 
-TEST_F(Gui, InitWindowManagerCoversTheScreen)
+TEST_F(GuiKit, InitWindowManagerCoversTheScreen)
 {
     InitWindowManager();
     EXPECT_EQ(screenwindow.head.type, OBJ_WINDOW);
@@ -38,7 +38,7 @@ TEST_F(Gui, InitWindowManagerCoversTheScreen)
     EXPECT_EQ(screenwindow.NO_BACKGROUND, 0);
 }
 
-TEST_F(Gui, OpenWindowDrawsFrameAndShadowAndCloseRestoresExactly)
+TEST_F(GuiKit, OpenWindowDrawsFrameAndShadowAndCloseRestoresExactly)
 {
     pattern();
     const auto before = screen();
@@ -77,7 +77,7 @@ TEST_F(Gui, OpenWindowDrawsFrameAndShadowAndCloseRestoresExactly)
     EXPECT_TRUE(screen() == before);
 }
 
-TEST_F(Gui, OverlappingWindowsClosedInReverseOrderRestoreTheScreen)
+TEST_F(GuiKit, OverlappingWindowsClosedInReverseOrderRestoreTheScreen)
 {
     pattern();
     const auto before = screen();
@@ -89,7 +89,7 @@ TEST_F(Gui, OverlappingWindowsClosedInReverseOrderRestoreTheScreen)
     EXPECT_TRUE(screen() == before);
 }
 
-TEST_F(Gui, WindowSwitchesWorldOffAndBackOn)
+TEST_F(GuiKit, WindowSwitchesWorldOffAndBackOn)
 {
     for (int world : {1, 0}) {
         GRSETVIEWWORLD(-100, -100, 100, 100);
@@ -104,7 +104,7 @@ TEST_F(Gui, WindowSwitchesWorldOffAndBackOn)
     }
 }
 
-TEST_F(Gui, WindowWithoutMemoryDrawsNothing)
+TEST_F(GuiKit, WindowWithoutMemoryDrawsNothing)
 {
     pattern();
     const auto before = screen();
@@ -117,7 +117,7 @@ TEST_F(Gui, WindowWithoutMemoryDrawsNothing)
     EXPECT_TRUE(screen() == before);
 }
 
-TEST_F(Gui, WindowTriesEveryMemoryKind)
+TEST_F(GuiKit, WindowTriesEveryMemoryKind)
 {
     memory_to_use[0] = gxEMM;
     memory_to_use[1] = gxCMM;
@@ -128,7 +128,7 @@ TEST_F(Gui, WindowTriesEveryMemoryKind)
     CloseWindow(&w);
 }
 
-TEST_F(Gui, WindowWithoutBackgroundLeavesItsDrawing)
+TEST_F(GuiKit, WindowWithoutBackgroundLeavesItsDrawing)
 {
     WINDOW w;
     RECT r;
@@ -140,7 +140,7 @@ TEST_F(Gui, WindowWithoutBackgroundLeavesItsDrawing)
     EXPECT_EQ(px(150, 120), LIGHT);
 }
 
-TEST_F(Gui, SimulatedPressIsReturnedByExactlyOneMouseDown)
+TEST_F(GuiKit, SimulatedPressIsReturnedByExactlyOneMouseDown)
 {
     GRSETMOUSEPOS(300, 200);
     fakeMouseDown = pt(30, 40);
@@ -155,7 +155,7 @@ TEST_F(Gui, SimulatedPressIsReturnedByExactlyOneMouseDown)
     EXPECT_EQ(p.y, 200);
 }
 
-TEST_F(Gui, WithoutMouseOnlySimulatedPressesCount)
+TEST_F(GuiKit, WithoutMouseOnlySimulatedPressesCount)
 {
     script("press 100 120\n");
     USING_MOUSE = 0;
@@ -166,7 +166,7 @@ TEST_F(Gui, WithoutMouseOnlySimulatedPressesCount)
     EXPECT_EQ(p.x, 5);
 }
 
-TEST_F(Gui, MouseDownReportsTheLeftButton)
+TEST_F(GuiKit, MouseDownReportsTheLeftButton)
 {
     script("press 100 120\n");
     POINT p = {};
@@ -176,7 +176,7 @@ TEST_F(Gui, MouseDownReportsTheLeftButton)
     EXPECT_EQ(MouseButton() & 1, 1);
 }
 
-TEST_F(Gui, MoveMouseAddsTheViewportTopWhileWorldIsOn)
+TEST_F(GuiKit, MoveMouseAddsTheViewportTopWhileWorldIsOn)
 {
     viewport_top = 30;
     GRSETVIEWPORT(0, 30, 639, 479);
@@ -194,11 +194,11 @@ TEST_F(Gui, MoveMouseAddsTheViewportTopWhileWorldIsOn)
     GRSETWORLD(0);
 }
 
-class HitTest : public Gui {
+class GuiHitTest : public GuiKit {
   protected:
     void SetUp() override
     {
-        Gui::SetUp();
+        GuiKit::SetUp();
         InitMenuManager();
         // The window covers the menu bar.
         open(&w, 0, 0, 638, 470);
@@ -213,7 +213,7 @@ class HitTest : public Gui {
     void TearDown() override
     {
         CloseWindow(&w);
-        Gui::TearDown();
+        GuiKit::TearDown();
     }
     uint16_t hit(int x, int y)
     {
@@ -228,7 +228,7 @@ class HitTest : public Gui {
     char buf[8] = "abc";
 };
 
-TEST_F(HitTest, Bits)
+TEST_F(GuiHitTest, Bits)
 {
     const struct {
         int x, y;
@@ -258,7 +258,7 @@ TEST_F(HitTest, Bits)
         EXPECT_EQ(hit(c.x, c.y), c.bits) << c.why;
 }
 
-TEST_F(HitTest, OutsideTheWindowHitsNothing)
+TEST_F(GuiHitTest, OutsideTheWindowHitsNothing)
 {
     CloseWindow(&w);
     open(&w, 100, 100, 200, 200);
@@ -266,7 +266,7 @@ TEST_F(HitTest, OutsideTheWindowHitsNothing)
     EXPECT_EQ(hit(260, 260), 0) << "a control outside its window's frame";
 }
 
-TEST_F(HitTest, APressInsideEndsEditing)
+TEST_F(GuiHitTest, APressInsideEndsEditing)
 {
     ef.select = 0xFF;
     EXPECT_EQ(hit(50, 400), 0);
