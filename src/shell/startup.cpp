@@ -77,7 +77,9 @@ uint8_t read_command_letters(int argc, char **argv)
 // dir + name into out (PATH_CHARS), cut to fit.
 static void join(char *out, const char *dir, const char *name)
 {
-    std::snprintf(out, PATH_CHARS, "%s%s", dir, name);
+    copy_cut(out, PATH_CHARS, dir);
+    const size_t n = std::strlen(out);
+    copy_cut(out + n, int(PATH_CHARS - n), name);
 }
 
 // Creates dir when no directory of that name is found, then appends the backslash.
@@ -102,7 +104,7 @@ void set_up_directories(const char *start_dir)
     dos_fnsplit(start_dir, drive, dir, name, ext);
     char merged[DOS_MAXPATH + 8] = {};
     dos_fnmerge(merged, drive, dir, name, ext);
-    std::snprintf(start_directory, PATH_CHARS, "%s", merged);
+    copy_cut(start_directory, PATH_CHARS, merged);
     const size_t n = std::strlen(start_directory);
     // a drive root such as C:\ ends in its backslash already
     if (n > 3 && n + 1 < PATH_CHARS) {
@@ -110,8 +112,8 @@ void set_up_directories(const char *start_dir)
         start_directory[n + 1] = 0;
     }
     files_here = start_directory;
-    std::snprintf(errbuf, PATH_CHARS, "%s", start_directory);
-    std::snprintf(working_directory, PATH_CHARS, "%s", start_directory);
+    copy_cut(errbuf, PATH_CHARS, start_directory);
+    copy_cut(working_directory, PATH_CHARS, start_directory);
     current_directory = working_directory;
     join(library_directory, start_directory, "LIB");
     make_directory(library_directory);
@@ -247,7 +249,7 @@ static void read_configuration()
         char *targets[4] = {library_files_here, rgb_file_here, current_directory, print_files_here};
         for (int i = 0; i < paths && i < 4; ++i)
             if (targets[i])
-                std::snprintf(targets[i], PATH_CHARS, "%s", p[i]);
+                copy_cut(targets[i], PATH_CHARS, p[i]);
     }
     std::fclose(cfg);
 }

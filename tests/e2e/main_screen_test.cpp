@@ -2,6 +2,7 @@
 // start-up values, the command-line letters and the configuration file, menus opened
 // by F1-F8 and scrolled, the message box, help, the scroll bars, the cursor keys and
 // quitting.
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -286,12 +287,16 @@ TEST_F(MainScreen, HelpCodeFromAMenuOpensItsPage)
     EXPECT_EQ(num(state("after"), "BLACK_AND_WHITE"), 0) << "a help code runs no command";
 }
 
+// A key that is no command: the pass that reads it first handles the press that the key
+// before it queued, so a state dump after it sees the result.
+#define SETTLE "key x\n"
+
 TEST_F(MainScreen, ScrollBarsPageAndMoveTheGridWindow)
 {
-    go("state start\nkey PgDn\nstate pgdn\nkey Ctrl-R\nstate right\nkey Ctrl-L\nstate left\n"
-       "key Ctrl-PgUp\nstate top\nkey PgUp\nstate pgup\nkey Ctrl-End\nstate end\nkey "
-       "Ctrl-Home\nstate home\n"
-       "key c\nstate centre\n");
+    go("state start\nkey PgDn\n" SETTLE "state pgdn\nkey Ctrl-R\n" SETTLE
+       "state right\nkey Ctrl-L\n" SETTLE "state left\nkey Ctrl-PgUp\n" SETTLE
+       "state top\nkey PgUp\n" SETTLE "state pgup\nkey Ctrl-End\n" SETTLE
+       "state end\nkey Ctrl-Home\n" SETTLE "state home\nkey c\n" SETTLE "state centre\n");
     const STATE start = state("start"), pgdn = state("pgdn"), right = state("right"),
                 left = state("left"), top = state("top"), pgup = state("pgup"), end = state("end"),
                 home = state("home"), centre = state("centre");
@@ -307,9 +312,10 @@ TEST_F(MainScreen, ScrollBarsPageAndMoveTheGridWindow)
         EXPECT_EQ(num(b, "world_ur_x") - num(a, "world_ur_x"), d);
         return d;
     };
-    EXPECT_GT(moved_y(start, pgdn), 0) << "PgDn pages down";
-    EXPECT_GT(moved_x(pgdn, right), 0) << "Ctrl-R pages right";
-    EXPECT_LT(moved_x(right, left), 0) << "Ctrl-L pages left";
+    // a page is the window's height or width in squares
+    EXPECT_EQ(moved_y(start, pgdn), 23) << "PgDn pages down";
+    EXPECT_EQ(moved_x(pgdn, right), 62) << "Ctrl-R pages right";
+    EXPECT_EQ(moved_x(right, left), -62) << "Ctrl-L pages left";
     moved_y(left, top);
     EXPECT_EQ(num(top, "up_and_down.cur"), num(top, "up_and_down.min"));
     EXPECT_EQ(moved_y(top, pgup), 0) << "PgUp at the top does nothing";
@@ -323,10 +329,17 @@ TEST_F(MainScreen, ScrollBarsPageAndMoveTheGridWindow)
 
 TEST_F(MainScreen, DraggingTheThumbMovesTheGridWindow)
 {
-    // the vertical bar's trough is (623, 34)-(638, 448); its thumb starts at its top
-    go("state start\npress 630 42\ndrag 630 92\ndrag 630 142\nrelease\nstate dragged\n"
-       "press 10 470\nrelease\nstate arrow\n");
-    const STATE a = state("start"), b = state("dragged");
+    go("state start\n");
+    const STATE a = state("start");
+    int left = 0, top = 0, right = 0, bottom = 0;
+    ASSERT_EQ(
+        std::sscanf(a.at("up_and_down.thumb").c_str(), "%d %d %d %d", &left, &top, &right, &bottom),
+        4);
+    const int x = (left + right) / 2, y = (top + bottom) / 2;
+    go("press " + std::to_string(x) + " " + std::to_string(y) + "\ndrag " + std::to_string(x) +
+       " " + std::to_string(y + 40) + "\ndrag " + std::to_string(x) + " " + std::to_string(y + 80) +
+       "\nrelease\n" SETTLE "state dragged\nclick 10 470\n" SETTLE "state arrow\n");
+    const STATE b = state("dragged");
     const int d = num(b, "up_and_down.cur") - num(a, "up_and_down.cur");
     EXPECT_GT(d, 0);
     EXPECT_EQ(num(b, "world_ll_y") - num(a, "world_ll_y"), -d);
