@@ -2,6 +2,7 @@
 // printer that stops taking bytes.
 #include <chrono>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -96,7 +97,11 @@ class PrinterSpool : public testing::Test {
         for (const char *dev : {"/dev/usb/lp0", "/dev/lp0"})
             if (access(dev, W_OK) == 0)
                 GTEST_SKIP() << dev << " is a real printer here";
-        dir = temp_dir();
+        // An 8.3 name of capitals and digits: DOS paths name it exactly, without an
+        // alias that another test's folder could take over.
+        dir = testing::TempDir() + "KP" + std::to_string(getpid() % 1000000);
+        std::filesystem::remove_all(dir);
+        ASSERT_TRUE(std::filesystem::create_directory(dir));
         char a0[] = "pavlom";
         char *argv[] = {a0, nullptr};
         ASSERT_EQ(kit_start(1, argv), 0);
@@ -110,6 +115,7 @@ class PrinterSpool : public testing::Test {
         printer_set_timeout_ms(30000);
         printer_set_directory("");
         kit_headless_begin("", ".");
+        std::filesystem::remove_all(dir);
     }
     std::string dir;
 };
