@@ -48,6 +48,8 @@ pid_t spawn(const std::vector<std::string> &args, const std::string &display, in
         return pid;
     if (!display.empty())
         setenv("DISPLAY", display.c_str(), 1);
+    // The GL driver SDL loads and unloads leaves allocations a leak check would report.
+    setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
     if (keep_fd >= 0)
         fcntl(keep_fd, F_SETFD, 0);
     const int null_fd = open("/dev/null", O_RDWR);
