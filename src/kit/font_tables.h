@@ -1,0 +1,10 @@
+// kit/font_tables.h — the three glyph tables of the text fonts, 256 glyphs each in
+// code page 437 order, one byte a row with bit 7 the leftmost pixel. The tables are
+// generated at build time by tools/font_tables from the fonts the system ships; only
+// gx_text.cpp reads them.
+#pragma once
+#include <cstdint>
+
+extern const uint8_t kit_font_8x8[256 * 8];
+extern const uint8_t kit_font_8x14[256 * 14];
+extern const uint8_t kit_font_8x16[256 * 16];
