@@ -38,6 +38,7 @@ struct READER {
     uint8_t firstcodestack[CODE_LIMIT];  // a code's string, last character first
     uint8_t lastcodestack[CODE_LIMIT];   // the last character of each table entry
     uint16_t codestack[CODE_LIMIT];      // each entry's prefix code
+    uint16_t lengthstack[CODE_LIMIT];    // the length of each entry's string
     int motif_row = -1;                  // Load_and_show: motif rows seen
     int motif_j = 0;                     // the chart row written next
     int motif_y = 0;                     // the screen row drawn next
@@ -143,6 +144,30 @@ int8_t unpackimage(FILE *fp, int bits, FILEINFO *f, uint8_t Which_loader, WINDOW
     // Once every row of the image is out (or it has none), further pixels are dropped.
     bool full = width == 0 || depth == 0;
 
+    for (int k = 0; k < clear; k++)
+        rd.lengthstack[k] = 1;
+    // One completed row to the callback, then the next row number.
+    const auto deliver = [&] {
+        if (load)
+            load(row.get(), rownum, first);
+        if (progress)
+            updateWait(wait_window, delivered, depth);
+        first = 0;
+        delivered++;
+        if (delivered >= depth)
+            full = true;
+        if (interlaced) {
+            rownum += inctable[pass];
+            // A picture less than 8 rows high skips the passes that have no row.
+            while (rownum >= depth && pass < 4) {
+                pass++;
+                rownum = startable[pass];
+            }
+        } else {
+            rownum++;
+        }
+    };
+
     CODE_READER cr;
     cr.fp = fp;
     for (;;) {
@@ -166,58 +191,63 @@ int8_t unpackimage(FILE *fp, int bits, FILEINFO *f, uint8_t Which_loader, WINDOW
             continue;
         }
 
-        int sp = 0;
-        int c = code;
         // A code one past the table is the previous string plus its own first character.
-        if (code == next) {
-            if (old < 0)
-                return MSG_DAMAGED;
-            rd.firstcodestack[sp++] = uint8_t(oldtoken);
-            c = old;
-        }
-        while (c >= clear) {
-            rd.firstcodestack[sp++] = rd.lastcodestack[c];
-            c = rd.codestack[c];
-        }
-        oldtoken = c;
-        rd.firstcodestack[sp++] = uint8_t(c);
-
-        while (sp > 0 && !full) {
-            // Copy as much of the string as the row still takes, first character first.
-            int n = width - column;
-            if (n > sp)
-                n = sp;
-            uint8_t *out = row.get() + column;
-            for (int k = 0; k < n; k++)
-                out[k] = rd.firstcodestack[sp - 1 - k];
-            sp -= n;
-            column += n;
-            if (column < width)
-                break;
-            if (load)
-                load(row.get(), rownum, first);
-            if (progress)
-                updateWait(wait_window, delivered, depth);
-            first = 0;
-            column = 0;
-            delivered++;
-            if (delivered >= depth)
-                full = true;
-            if (interlaced) {
-                rownum += inctable[pass];
-                // A picture less than 8 rows high skips the passes that have no row.
-                while (rownum >= depth && pass < 4) {
-                    pass++;
-                    rownum = startable[pass];
-                }
-            } else {
-                rownum++;
+        if (code == next && old < 0)
+            return MSG_DAMAGED;
+        const int length = code == next ? rd.lengthstack[old] + 1 : rd.lengthstack[code];
+        if (!full && column + length <= width) {
+            // The whole string fits the row: write it in place, from its end.
+            uint8_t *out = row.get() + column + length - 1;
+            int c = code;
+            if (code == next) {
+                *out-- = uint8_t(oldtoken);
+                c = old;
+            }
+            while (c >= clear) {
+                *out-- = rd.lastcodestack[c];
+                c = rd.codestack[c];
+            }
+            *out = uint8_t(c);
+            oldtoken = c;
+            column += length;
+            if (column == width) {
+                deliver();
+                column = 0;
+            }
+        } else {
+            int sp = 0;
+            int c = code;
+            if (code == next) {
+                rd.firstcodestack[sp++] = uint8_t(oldtoken);
+                c = old;
+            }
+            while (c >= clear) {
+                rd.firstcodestack[sp++] = rd.lastcodestack[c];
+                c = rd.codestack[c];
+            }
+            oldtoken = c;
+            rd.firstcodestack[sp++] = uint8_t(c);
+            // Across the end of a row: as much as the row takes, first character first.
+            while (sp > 0 && !full) {
+                int n = width - column;
+                if (n > sp)
+                    n = sp;
+                uint8_t *out = row.get() + column;
+                for (int k = 0; k < n; k++)
+                    out[k] = rd.firstcodestack[sp - 1 - k];
+                sp -= n;
+                column += n;
+                if (column < width)
+                    break;
+                deliver();
+                column = 0;
             }
         }
 
         if (next < CODE_LIMIT && old >= 0) {
             rd.codestack[next] = uint16_t(old);
             rd.lastcodestack[next] = uint8_t(oldtoken);
+            rd.lengthstack[next] = uint16_t(rd.lengthstack[old] + 1);
             next++;
             if (next >= limit && size < 12) {
                 size++;
@@ -480,12 +510,14 @@ int Load_Grid(uint8_t *pixels, int line, int)
         n = max_width - col0;
     GXGETVIRTUALSCANLINE(&all_symbols, grid_row, this_row);
     uint8_t *cells = this_row + col0;
+    // The count follows the cells, so images that overlap are not counted twice.
+    int before = 0, after = 0;
     for (int i = 0; i < n; i++) {
-        // The count follows the cells, so images that overlap are not counted twice.
-        NUM_OF_SYMBOLS += (cells[i] == 0) & (pixels[i] != 0);
-        NUM_OF_SYMBOLS -= (cells[i] != 0) & (pixels[i] == 0);
-        cells[i] = pixels[i];
+        before += cells[i] != 0;
+        after += pixels[i] != 0;
     }
+    memcpy(cells, pixels, size_t(n));
+    NUM_OF_SYMBOLS += uint32_t(after - before);
     GXSETVIRTUALSCANLINE(&all_symbols, grid_row, this_row);
     return 0;
 }

@@ -116,14 +116,16 @@ int fetch_row(ROWS &r, int re_init)
 {
     if (r.fetched == r.lines)
         return 0;
-    memset(r.row, 0, size_t(r.width));
     if (!r.source_ended) {
+        // The source leaves a repeated row in the buffer as it was.
         const int rc = wr.Encode_This(re_init, 0, 0);
         if (rc == -2)
             return STOPPED;
         if (rc == -1)
             r.source_ended = true;
     }
+    if (r.source_ended)
+        memset(r.row, 0, size_t(r.width));
     r.fetched++;
     return 1;
 }
