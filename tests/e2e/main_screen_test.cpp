@@ -366,4 +366,18 @@ TEST_F(MainScreen, CursorKeysPutThePointerInTheMiddleOfTheNextCell)
     EXPECT_EQ(num(state("home"), "world_mouse_x"), -31);
 }
 
+TEST_F(MainScreen, StartUpFailuresEndTheProgram)
+{
+    fs::remove(dir / "prtgif.dta");
+    auto r = go("state glyphs\nkey Enter\nstate late\n");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(num(state("glyphs"), "shown_message"), 33) << "no printer glyphs: a fatal message";
+    EXPECT_FALSE(fs::exists(dir / "out" / "late.txt")) << "OK on a fatal message ends the program";
+
+    fs::remove(dir / "pavlom.gxl");
+    r = go("shot nolibrary\nkey x\nstate late\n");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_FALSE(fs::exists(dir / "out" / "late.txt")) << "without the library a key ends the program";
+}
+
 }  // namespace

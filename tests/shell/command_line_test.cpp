@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "headless_run.h"
 #include "kit/dos_files.h"
 #include "shell/shared_state.h"
 #include "shell/startup.h"
@@ -66,7 +67,7 @@ TEST(CommandLetters, ArgumentsAreUpperCasedInPlace)
 TEST(StartDirectories, PathsEndInBackslashAndFoldersAreMade)
 {
     namespace fs = std::filesystem;
-    const fs::path host = fs::temp_directory_path() / ("pavlom-dirs-" + std::to_string(::getpid()));
+    const fs::path host = fs::temp_directory_path() / headless::short_name("PD");
     fs::remove_all(host);
     fs::create_directories(host);
     char dos[DOS_MAXPATH] = {};

@@ -26,8 +26,7 @@ class OnScreen : public ::testing::Test {
     void start(const char *script)
     {
         reset_shared_state();
-        out =
-            std::filesystem::temp_directory_path() / ("pavlom-keys-" + std::to_string(::getpid()));
+        out = std::filesystem::temp_directory_path() / headless::short_name("PK");
         std::filesystem::create_directories(out);
         kit_headless_begin(script, out.c_str());
         videomode = 37;

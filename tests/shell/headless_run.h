@@ -146,13 +146,22 @@ inline std::vector<std::pair<std::string, std::string>> fixture_entries()
     };
 }
 
+// A folder name of this process that fits 8.3, so its DOS name is itself and never an
+// alias that depends on which other folders exist at the moment.
+inline std::string short_name(const char *prefix)
+{
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%.2s%06X", prefix, unsigned(getpid()) & 0xFFFFFFu);
+    return buf;
+}
+
 // A fresh start directory: the fixture library (or the build's own with
 // real_library), the floss table and printer glyphs of the build's start directory
 // (stand-ins when the build has none yet).
 inline fs::path make_start_dir(const std::string &name, bool real_library = false)
 {
-    const fs::path dir =
-        fs::temp_directory_path() / ("pavlom-" + name + "-" + std::to_string(getpid()));
+    (void)name;
+    const fs::path dir = fs::temp_directory_path() / short_name("PV");
     fs::remove_all(dir);
     fs::create_directories(dir / "out");
     const fs::path run = PAVLOM_RUN_DIR;
