@@ -23,7 +23,10 @@ struct ffblk {
     void *ff_search;   // the kit's search state; released when the search ends
 };
 
-// pattern like "C:\HOME\*.GIF"; attrib FA_DIREC adds directories to plain files.
+// pattern like "C:\HOME\*.GIF", matched as DOS does, ignoring case ("*." and "*" find
+// names without an extension). attrib FA_DIREC adds directories to plain files,
+// FA_HIDDEN the names that begin with a dot. Entries come sorted by name, ".." first
+// outside the root; "." never. Up to 16 searches run at once; a 17th gives up the oldest.
 int dos_findfirst(const char *pattern, ffblk *f, int attrib);  // 0 found, -1 none
 int dos_findnext(ffblk *f);                                    // 0 found, -1 no more
 void dos_findclose(ffblk *f);  // ends a search early; harmless after the end
