@@ -24,43 +24,15 @@
 // files
 
 // colour
-void Assign_dmc_to_rgb()
-{
-    if (in_file) {
-        fclose(in_file);
-        in_file = nullptr;
-    }
-}
-int Find_nearest_dmc(uint8_t, uint8_t, uint8_t, const DMC_RECORD *, int) { return 0; }
-int Find_darkest_lightest(uint8_t) { return 0; }
-int set_vga_palette(const uint8_t *, const uint8_t *) { return 0; }
-int set_one_palette(const uint8_t *, int) { return 0; }
 int Show_colors(uint8_t) { return 0; }
 
 // chart
-void init_big_table() {}
-int Load_Prt_table(uint8_t *, int, int) { return 0; }
-uint8_t Restore_current_image() { return 0; }
-void Edit_symbols(int) {}
 int Show_symbols(uint8_t) { return 0; }
 void Mass_symbol_update() {}
 void View_symbols() {}
 int Row_column_edit() { return 0; }
 
 // display
-void Initialize_grid() {}
-void New_size_no_symbols() {}
-void Calculate_Gauge() {}
-void Calculate_true_start_col() {}
-void Calculate_true_start_row() {}
-void Calculate_new_start_drawing_col(int) {}
-void Calculate_new_start_drawing_row(int) {}
-void Draw_grid()
-{
-    REDRAW = 0;
-    SHOWING = 1;
-}
-void Do_symbols() {}
 void View_grid(int) {}
 
 // shell, sizing, print

@@ -1,0 +1,148 @@
+// Floss matching: the weighted distance, ties, the table reader's bad counts and Esc.
+#include <cstring>
+#include <gtest/gtest.h>
+#include <vector>
+
+#include "colour/floss_match.h"
+#include "grid_screen.h"
+#include "shell/shared_state.h"
+
+TEST(NearestFloss, WeightedDistancesWorkedByHand)
+{
+    // For (100, 100, 100): red off by 10 costs 300, green 400, blue 200.
+    const std::vector<DMC_RECORD> three = {floss(110, 100, 100, 1, "red off"),
+                                           floss(100, 110, 100, 2, "green off"),
+                                           floss(100, 100, 110, 3, "blue off")};
+    // (120, 100, 100) is 1200 from (100,...), (100, 95, 100) is 100 away.
+    const std::vector<DMC_RECORD> mixed = {floss(120, 100, 100, 1, "a"), floss(0, 0, 0, 2, "b"),
+                                           floss(100, 95, 100, 3, "c")};
+    const std::vector<DMC_RECORD> tie = {floss(90, 100, 100, 1, "first"),    // 300
+                                         floss(110, 100, 100, 2, "second"),  // 300
+                                         floss(100, 100, 90, 3, "third")};   // 200, then tie
+    const std::vector<DMC_RECORD> exact = {floss(1, 2, 3, 1, "near"), floss(4, 5, 6, 2, "equal")};
+    const struct {
+        uint8_t r, g, b;
+        const std::vector<DMC_RECORD> *table;
+        int count, expected;
+        const char *why;
+    } cases[] = {
+        {100, 100, 100, &three, 3, 2, "blue weighs least"},
+        {100, 100, 100, &mixed, 3, 2, "the smallest distance wins wherever it stands"},
+        {100, 100, 100, &tie, 2, 0, "equal distances: the earlier record"},
+        {100, 100, 100, &tie, 3, 2, "a smaller distance after a tie"},
+        {4, 5, 6, &exact, 2, 1, "an exact match has distance 0"},
+        {255, 255, 255, &three, 0, 0, "no record: position 0"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Find_nearest_dmc(c.r, c.g, c.b, c.table->data(), c.count), c.expected) << c.why;
+}
+
+TEST(NearestFloss, EveryRecordOfALongTableTakesPart)
+{
+    std::vector<DMC_RECORD> table(400, floss(0, 0, 0, 1, "black"));
+    table[333] = floss(200, 10, 30, 333, "late");
+    EXPECT_EQ(Find_nearest_dmc(201, 10, 30, table.data(), int(table.size())), 333);
+    // The largest distance, 9 x 255^2, still beats the start value.
+    std::vector<DMC_RECORD> one = {floss(0, 0, 0, 7, "black")};
+    EXPECT_EQ(Find_nearest_dmc(255, 255, 255, one.data(), 1), 0);
+}
+
+class FlossTable : public ::testing::Test {
+  protected:
+    GRID_SCREEN screen;
+    void begin(const char *script = "")
+    {
+        grid_screen_begin(&screen, script);
+        for (int i = 0; i < 256; ++i) {
+            symbol_table[i].dmc_symbol_color = int16_t(1000 + i);
+            std::strcpy(symbol_table[i].dmc_color_name, "old");
+            fi.palette[3 * i] = uint8_t(i);
+            fi.palette[3 * i + 1] = 0;
+            fi.palette[3 * i + 2] = 0;
+        }
+    }
+    void TearDown() override { grid_screen_end(&screen); }
+    std::string path(const char *name) const { return screen.out_dir + "/" + name; }
+    void match(const std::string &file)
+    {
+        in_file = std::fopen(file.c_str(), "rb");
+        ASSERT_NE(in_file, nullptr);
+        Assign_dmc_to_rgb();
+        EXPECT_EQ(in_file, nullptr) << "the matcher closes the table";
+    }
+};
+
+TEST_F(FlossTable, EveryPaletteEntryGetsItsNearestFloss)
+{
+    begin();
+    match(write_floss_table(path("t.dmc"), 2,
+                            {floss(0, 0, 0, 310, "Black"), floss(255, 0, 0, 666, "Bright Red")}));
+    // Red 0..127 is nearer black, 128..255 nearer red (3 x 127^2 < 3 x 128^2).
+    EXPECT_EQ(symbol_table[0].dmc_symbol_color, 310);
+    EXPECT_STREQ(symbol_table[127].dmc_color_name, "Black");
+    EXPECT_EQ(symbol_table[128].dmc_symbol_color, 666);
+    EXPECT_STREQ(symbol_table[255].dmc_color_name, "Bright Red");
+}
+
+TEST_F(FlossTable, CountBeyondTheFileReadsBlackNumberZero)
+{
+    begin();
+    // Five records announced, one present: the four missing ones are black, number 0.
+    match(write_floss_table(path("short.dmc"), 5, {floss(255, 0, 0, 666, "Bright Red")}));
+    EXPECT_EQ(symbol_table[0].dmc_symbol_color, 0);
+    EXPECT_STREQ(symbol_table[0].dmc_color_name, "");
+    EXPECT_EQ(symbol_table[255].dmc_symbol_color, 666);
+}
+
+TEST_F(FlossTable, TablesWithoutRecordsChangeNothing)
+{
+    for (int count : {0, -1, -32768}) {
+        begin();
+        match(write_floss_table(path("empty.dmc"), count, {floss(1, 2, 3, 4, "unread")}));
+        EXPECT_EQ(symbol_table[0].dmc_symbol_color, 1000) << count;
+        EXPECT_EQ(symbol_table[255].dmc_symbol_color, 1255) << count;
+        EXPECT_STREQ(symbol_table[9].dmc_color_name, "old") << count;
+        grid_screen_end(&screen);
+    }
+}
+
+TEST_F(FlossTable, EscWhileReadingChangesNothing)
+{
+    begin("wait 1\nkey Esc\n");
+    std::vector<DMC_RECORD> many(300, floss(0, 0, 0, 310, "Black"));
+    match(write_floss_table(path("long.dmc"), int(many.size()), many));
+    for (int i : {0, 1, 128, 255}) {
+        EXPECT_EQ(symbol_table[i].dmc_symbol_color, 1000 + i);
+        EXPECT_STREQ(symbol_table[i].dmc_color_name, "old");
+    }
+}
+
+TEST_F(FlossTable, EscWhileMatchingKeepsTheEntriesMatchedSoFar)
+{
+    // Reading three records takes a few polls; Esc falls into the matching.
+    begin("wait 60\nkey Esc\n");
+    match(write_floss_table(
+        path("t.dmc"), 3,
+        {floss(9, 9, 9, 1, "a"), floss(9, 9, 9, 2, "b"), floss(9, 9, 9, 3, "c")}));
+    EXPECT_EQ(symbol_table[0].dmc_symbol_color, 1);
+    EXPECT_EQ(symbol_table[255].dmc_symbol_color, 1255);
+    EXPECT_STREQ(symbol_table[255].dmc_color_name, "old");
+}
+
+TEST(FlossReader, NamesEndInsideTheirTwentyBytes)
+{
+    uint8_t bytes[2 + DMC_RECORD_BYTES] = {1, 0, 10, 20, 30, 0x39, 0x30};
+    std::memset(bytes + 7, 'A', 20);  // no zero in the name
+    bytes[27] = 0x34;
+    bytes[28] = 0x12;
+    FILE *fp = fmemopen(bytes, sizeof bytes, "rb");
+    std::vector<DMC_RECORD> r;
+    ASSERT_EQ(dmc_read_table(fp, &r, nullptr), 1);
+    fclose(fp);
+    EXPECT_EQ(r[0].RED, 10);
+    EXPECT_EQ(r[0].GREEN, 20);
+    EXPECT_EQ(r[0].BLUE, 30);
+    EXPECT_EQ(r[0].DMC_NUMBER, 0x3039);
+    EXPECT_EQ(std::strlen(r[0].DMC_NAME), 19u);
+    EXPECT_EQ(r[0].num_records_next_RED, 0x1234);
+}
