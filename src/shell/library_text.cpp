@@ -66,7 +66,8 @@ void copy_cut(char *buffer, int size, std::string_view s)
     if (size < 1)
         return;
     const size_t n = s.size() < size_t(size - 1) ? s.size() : size_t(size - 1);
-    std::memcpy(buffer, s.data(), n);
+    if (n > 0)
+        std::memcpy(buffer, s.data(), n);
     buffer[n] = 0;
 }
 

@@ -54,7 +54,8 @@ void Read_from_library(int number_to_read, const char *file_name, char **prompts
         if (buffer_chars > 0) {
             copy_cut(prompts_to_load[i], buffer_chars, s);
         } else {
-            std::memcpy(prompts_to_load[i], s.data(), s.size());
+            if (!s.empty())
+                std::memcpy(prompts_to_load[i], s.data(), s.size());
             prompts_to_load[i][s.size()] = 0;
         }
     }

@@ -23,7 +23,7 @@ namespace {
 
 class OnScreen : public ::testing::Test {
   protected:
-    void start(const char *script)
+    void start(const char *script, bool with_window = true)
     {
         reset_shared_state();
         out = std::filesystem::temp_directory_path() / headless::short_name("PK");
@@ -39,8 +39,11 @@ class OnScreen : public ::testing::Test {
         top_window_corner = int16_t(max_y_screen / 2 - 150);
         InitWindowManager();
         InitMenuManager();
+        if (!with_window)
+            return;
         SetRect(&r, 100, 100, 500, 300, lightest_color);
         ASSERT_EQ(OpenWindow(&w, &r, 1), 1);
+        opened = true;
     }
     void pump(int passes = 60)
     {
@@ -49,6 +52,8 @@ class OnScreen : public ::testing::Test {
     }
     void TearDown() override
     {
+        if (opened)
+            CloseWindow(&w);
         std::free(original_edit_field);
         original_edit_field = nullptr;
         std::filesystem::remove_all(out);
@@ -56,6 +61,7 @@ class OnScreen : public ::testing::Test {
     std::filesystem::path out;
     WINDOW w;
     RECT r;
+    bool opened = false;
 };
 
 TEST_F(OnScreen, FieldOfLengthEightTakesSevenCharacters)
@@ -162,7 +168,7 @@ TEST_F(OnScreen, MessageBoxIsAtLeastThirtyCharactersWide)
         {MSG_CANNOT_OPEN, 416, "a text of 50 characters opens 52 characters wide"},
     };
     for (const auto &c : cases) {
-        start("state a\nkey Enter\n");
+        start("state a\nkey Enter\n", false);
         char dos[DOS_MAXPATH] = {};
         ASSERT_EQ(dos_from_host_path((dir / "pavlom.gxl").c_str(), dos, sizeof dos), 0);
         ASSERT_EQ(GXOPENLIB(&pavlom_lib, dos), 0);
