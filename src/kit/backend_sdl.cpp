@@ -24,6 +24,7 @@ static const int TITLE_BAR_ALLOWANCE = 48;
 
 static struct {
     int video_ok = 0;
+    int video_failed = 0;  // no display: later mode changes fail at once
     SDL_Window *window = nullptr;
     SDL_Renderer *renderer = nullptr;
     SDL_Texture *texture = nullptr;
@@ -439,7 +440,10 @@ int sdl_mode_changed()
         hide_window();
         return 0;
     }
+    if (sdl.video_failed)
+        return -1;  // said once; start-up tries several types
     if (!sdl.video_ok) {
+        sdl.video_failed = 1;
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             std::fprintf(stderr, "no window: %s\n", SDL_GetError());
             return -1;
@@ -452,6 +456,7 @@ int sdl_mode_changed()
             return -1;
         }
         sdl.video_ok = 1;
+        sdl.video_failed = 0;
         std::atexit(SDL_Quit);
     }
     choose_scale(w, h);
