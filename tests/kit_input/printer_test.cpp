@@ -9,17 +9,29 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "kit/backend.h"
 #include "kit/dos_files.h"
 #include "kit/input_state.h"
 #include "kit/printer_port.h"
 
+// Folders made by this file's tests; removed when the program ends.
+static struct TEMP_DIRS {
+    std::vector<std::string> made;
+    ~TEMP_DIRS()
+    {
+        for (const auto &d : made)
+            std::filesystem::remove_all(d);
+    }
+} temp_dirs;
+
 static std::string temp_dir()
 {
     std::string pattern = testing::TempDir() + "kit_printer_XXXXXX";
     if (!mkdtemp(pattern.data()))
         return ".";
+    temp_dirs.made.push_back(pattern);
     return pattern;
 }
 

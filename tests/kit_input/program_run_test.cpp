@@ -1,16 +1,29 @@
 // The real program under the headless backend: its options, a screenshot of the start
 // screen, and a bad script line.
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
 #include <unistd.h>
+#include <vector>
+
+// Folders made by this file's tests; removed when the program ends.
+static struct TEMP_DIRS {
+    std::vector<std::string> made;
+    ~TEMP_DIRS()
+    {
+        for (const auto &d : made)
+            std::filesystem::remove_all(d);
+    }
+} temp_dirs;
 
 static std::string temp_dir()
 {
     std::string pattern = testing::TempDir() + "kit_run_XXXXXX";
     if (!mkdtemp(pattern.data()))
         return ".";
+    temp_dirs.made.push_back(pattern);
     return pattern;
 }
 

@@ -1,9 +1,11 @@
 // What the backends make of the screen: PNG screenshots of the visible page through the
 // palette (read back by Pillow), `shot` lines of a script, and teletype text.
 #include <cstdio>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "kit/backend.h"
 #include "kit/bios.h"
@@ -12,11 +14,22 @@
 #include "kit/input_state.h"
 #include "kit/screen.h"
 
+// Folders made by this file's tests; removed when the program ends.
+static struct TEMP_DIRS {
+    std::vector<std::string> made;
+    ~TEMP_DIRS()
+    {
+        for (const auto &d : made)
+            std::filesystem::remove_all(d);
+    }
+} temp_dirs;
+
 static std::string temp_dir()
 {
     std::string pattern = testing::TempDir() + "kit_screen_XXXXXX";
     if (!mkdtemp(pattern.data()))
         return ".";
+    temp_dirs.made.push_back(pattern);
     return pattern;
 }
 

@@ -2,23 +2,36 @@
 // played by the test: it polls the kit exactly as the shell's loops do.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "kit/backend.h"
 #include "kit/bios.h"
 #include "kit/gx_mouse.h"
 #include "kit/input_state.h"
 
+// Folders made by this file's tests; removed when the program ends.
+static struct TEMP_DIRS {
+    std::vector<std::string> made;
+    ~TEMP_DIRS()
+    {
+        for (const auto &d : made)
+            std::filesystem::remove_all(d);
+    }
+} temp_dirs;
+
 static std::string temp_dir()
 {
     std::string pattern = testing::TempDir() + "kit_input_XXXXXX";
     if (!mkdtemp(pattern.data()))
         return ".";
+    temp_dirs.made.push_back(pattern);
     return pattern;
 }
 
