@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <string>
 #include <sys/mman.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -33,7 +32,7 @@ struct MEMORY_STATE {
     int (*releases[MAX_HOOKS])(void *) = {};  // every release hook handed over so far
     int xmm_installed = 0;
     int dmm_installed = 0;
-    std::string dmm_dir;  // Linux directory of disk images
+    char dmm_dir[4096] = {};  // Linux directory of disk images
 };
 
 MEMORY_STATE memory;
@@ -73,22 +72,19 @@ unsigned long long mem_available()
     return kb * 1024ull;
 }
 
-// Linux directory of a DOS directory ("" the current one).
-bool host_dir(const char *dos_dir, std::string &out)
+// Linux directory of a DOS directory ("" the current one), without a trailing slash.
+bool host_dir(const char *dos_dir, char *out, size_t size)
 {
     if (!dos_dir || !*dos_dir) {
-        out = ".";
-        return true;
-    }
-    const bool has_drive = std::isalpha(uint8_t(dos_dir[0])) && dos_dir[1] == ':';
-    if (!has_drive) {
-        out = dos_dir;
-        return true;
-    }
-    char host[4096];
-    if (dos_host_path(dos_dir, host, int(sizeof host)) != 0)
+        std::snprintf(out, size, ".");
+    } else if (std::isalpha(uint8_t(dos_dir[0])) && dos_dir[1] == ':') {
+        if (dos_host_path(dos_dir, out, int(size)) != 0)
+            return false;
+    } else if (std::snprintf(out, size, "%s", dos_dir) >= int(size)) {
         return false;
-    out = host;
+    }
+    for (size_t n = std::strlen(out); n > 1 && out[n - 1] == '/'; n--)
+        out[n - 1] = 0;
     return true;
 }
 
@@ -187,11 +183,12 @@ int GXCREATEVIRTUAL(int vtype, GXHEADER *vh, int dtype, int width, int height)
     case gxDMM: {
         if (!memory.dmm_installed)
             return gxERR_NOTINSTALLED;
-        std::string tmpl = memory.dmm_dir + "/pavlom-image-XXXXXX";
-        const int fd = mkstemp(tmpl.data());
+        char tmpl[sizeof memory.dmm_dir + 32];
+        std::snprintf(tmpl, sizeof tmpl, "%s/pavlom-image-XXXXXX", memory.dmm_dir);
+        const int fd = mkstemp(tmpl);
         if (fd < 0)
             return gxERR_FILE;
-        unlink(tmpl.c_str());  // the mapping keeps the space; nothing is left behind
+        unlink(tmpl);  // the mapping keeps the space; nothing is left behind
         if (ftruncate(fd, off_t(bytes)) != 0) {
             close(fd);
             return gxERR_NOMEMORY;
@@ -315,7 +312,7 @@ uint32_t GXVIRTUALFREE(int vtype)
         return cap32(mem_available());
     case gxDMM: {
         struct statvfs st;
-        if (!memory.dmm_installed || statvfs(memory.dmm_dir.c_str(), &st) != 0)
+        if (!memory.dmm_installed || statvfs(memory.dmm_dir, &st) != 0)
             return 0;
         return cap32((unsigned long long)st.f_bavail * st.f_frsize);
     }
@@ -348,14 +345,10 @@ int GXEMSINSTALLED()
 
 int GXINSTALLDMM(const char *dos_dir)
 {
-    std::string dir;
-    if (!host_dir(dos_dir, dir))
+    char dir[sizeof memory.dmm_dir];
+    if (!host_dir(dos_dir, dir, sizeof dir) || access(dir, W_OK | X_OK) != 0)
         return gxERR_FILE;
-    while (dir.size() > 1 && dir.back() == '/')
-        dir.pop_back();
-    if (access(dir.c_str(), W_OK | X_OK) != 0)
-        return gxERR_FILE;
-    memory.dmm_dir = dir;
+    std::memcpy(memory.dmm_dir, dir, sizeof dir);
     memory.dmm_installed = 1;
     return gxSUCCESS;
 }
@@ -363,7 +356,7 @@ int GXINSTALLDMM(const char *dos_dir)
 int GXREMOVEDMM()
 {
     memory.dmm_installed = 0;
-    memory.dmm_dir.clear();
+    memory.dmm_dir[0] = 0;
     return gxSUCCESS;
 }
 
