@@ -138,6 +138,10 @@ void Do_symbols()
             int colour = BLACK_AND_WHITE ? darkest_color : e.symbol_color;
             if (BACKGROUND_STITCH && e.symbol_color == bk)
                 colour = darkest_color;
+            // On the cleared area a glyph in the background colour shows nothing; drawn,
+            // it would only wipe the dots of the heavy line it overlaps.
+            if (colour == bk)
+                continue;
             GRSETCOLOR(colour);
             const char symbol[2] = {e.symbol[0], 0};
             GRMOVETO(x, y);

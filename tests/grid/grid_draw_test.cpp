@@ -204,10 +204,12 @@ TEST_F(GridDraw, EverySymbolSitsInsideItsSquareOnEveryRow)
 }
 
 // A 5 x 4 chart (LEFT -3, RIGHT 1, TOP 2, BOTTOM -1) whose inner squares (-2 ... 0,
-// 0 ... 1) hold the given six values, away from the heavy outline; the rest holds 9.
+// 0 ... 1) hold the given six values, away from the heavy outline; the rest holds 9
+// but for the blank square (-3, 1).
 static void inner_chart(const std::vector<uint8_t> &six)
 {
     std::vector<uint8_t> cells(20, 9);
+    cells[5] = 0;  // one blank square beside the left outline
     for (int k = 0; k < 6; ++k)
         cells[size_t((1 + k / 3) * 5 + 1 + k % 3)] = six[size_t(k)];
     put_chart(5, 4, cells);
@@ -231,7 +233,11 @@ TEST_F(GridDraw, EmptySquaresAndLookAlikesShowTheUnderscore)
         EXPECT_GT(n, glyph_dots(symbol_table[m.v].symbol[0])) << "the mark adds dots to " << m.v;
         EXPECT_LE(n, glyph_dots(symbol_table[m.v].symbol[0]) + glyph_dots('_')) << m.v;
     }
-    // The outline stays whole beside the symbols of the first column and row.
+    // The outline stays whole beside the symbols of the first column and row, also
+    // beside blank squares whose mark is in the background colour.
+    const int16_t blank_colour = symbol_table[0].symbol_color;
+    symbol_table[0].symbol_color = lightest_color;
+    Draw_grid();
     for (int y = -1; y <= 2; ++y)
         for (int py = sy(y + 1); py <= sy(y); ++py)
             for (int d = -1; d <= 1; ++d)
@@ -240,6 +246,8 @@ TEST_F(GridDraw, EmptySquaresAndLookAlikesShowTheUnderscore)
         for (int px = sx(x); px <= sx(x + 1); ++px)
             for (int d = -1; d <= 1; ++d)
                 EXPECT_EQ(screen_pixel(px, sy(3) + d), darkest_color) << "TOP + 1 at " << x;
+    symbol_table[0].symbol_color = blank_colour;
+    Draw_grid();
     EXPECT_EQ(inside(0, 0, symbol_table[6].symbol_color, &l, &r),
               glyph_dots(symbol_table[6].symbol[0]))
         << "a plain symbol has no mark";
