@@ -617,9 +617,13 @@ int Show_info(FILEINFO *f)
         const int y = r.bottom - 2 * FONTDEEP - 5;
         addButton(&w, &ok, store[3], 1, 13, r.left + 40, y);
         addButton(&w, &cancel, store[4], 1, 27, ok.frame.right + 40, y);
+        // Opaque text: its cells take the window's background.
+        const int background = GRGETBKCOLOR();
+        GRSETBKCOLOR(lightest_color);
         addText(&w, &size_text, r.left + 5, r.top + 5, size_line, 1, 0, darkest_color);
         addText(&w, &inch_text, r.left + 5, r.top + FONTDEEP + 10, inches_text, 1, 0,
                 darkest_color);
+        GRSETBKCOLOR(background);
         for (;;) {
             STD_Keyboard(&w);
             POINT p;

@@ -5,12 +5,6 @@
 namespace filestest {
 namespace {
 
-std::vector<int> with(std::vector<int> codes, std::initializer_list<int> more)
-{
-    codes.insert(codes.end(), more.begin(), more.end());
-    return codes;
-}
-
 // Non-zero cells of the picture outside the chart's outline.
 uint32_t stitches_outside()
 {

@@ -1,5 +1,6 @@
 // The information dialog before an open, and motifs: their size, and placing one.
 #include "files_fixture.h"
+#include "kit/gx_library.h"
 
 namespace filestest {
 namespace {
@@ -44,10 +45,25 @@ TEST_F(Files, InformationDialogOpensOnOkAndReadsNothingOnCancel)
 
 TEST_F(Files, InformationDialogShowsSizeInStitchesAndInches)
 {
+    ASSERT_EQ(GXOPENLIB(&pavlom_lib, PAVLOM_RUN_DIR "/pavlom.gxl"), 0);
+    for (int k = 0; k < 256; k++)
+        GXSETPALETTERGB(k, k / 4, k / 4, k / 4);
+    // The dialog is looked at while it waits for its key.
     script("shot info\nkey Enter\n");
     Evenweave = 14;
     EXPECT_EQ(load(small_picture(), 7), 0);
-    EXPECT_TRUE(std::filesystem::exists(out_dir / "info.png"));
+    GXCLOSELIB(&pavlom_lib);
+    ASSERT_TRUE(std::filesystem::exists(out_dir / "info.png"));
+    // The two lines of text: dark glyphs on the light window, at (80, 30) and (80, 49).
+    const std::string count =
+        "/usr/bin/python3 -c \"import sys; from PIL import Image; "
+        "im = Image.open(sys.argv[1]).convert('L'); "
+        "ok = all(sum(1 for x in range(80, 300) for y in range(t, t + 14) "
+        "if im.getpixel((x, y)) < 30) > 100 and sum(1 for x in range(80, 300) "
+        "for y in range(t, t + 14) if im.getpixel((x, y)) > 200) > 100 for t in (30, 49)); "
+        "sys.exit(0 if ok else 1)\" " +
+        (out_dir / "info.png").string();
+    EXPECT_EQ(run(count), 0);
 }
 
 TEST_F(Files, MotifIsPlacedScaledAndCounted)

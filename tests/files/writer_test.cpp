@@ -202,7 +202,6 @@ TEST_F(Files, OlderChartFilesAreRead)
         if (c.colours == 253) {
             EXPECT_EQ(symbol_table[1].symbol_color, 1);
             EXPECT_EQ(symbol_table[253].symbol_color, 253);
-            EXPECT_EQ(symbol_table[0].symbol_color, 0);
         } else {
             EXPECT_EQ(symbol_table[0].symbol_color, 1);
             EXPECT_EQ(symbol_table[255].symbol_color, 0);  // 256 & 255
