@@ -3,6 +3,7 @@
 // at start-up; slot image_number is the glyph being filled and never passes 256.
 #include "chart/symbol_table.h"
 
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -88,8 +89,7 @@ static void whole_picture_outline()
 uint8_t Restore_current_image()
 {
     if (open_this_file && open_this_file != input_file_name) {
-        std::strncpy(open_this_file, input_file_name, PATH_CHARS - 1);
-        open_this_file[PATH_CHARS - 1] = 0;
+        std::snprintf(open_this_file, PATH_CHARS, "%s", input_file_name);
     }
     in_file = dos_fopen(input_file_name, "rb");
     if (!in_file) {
