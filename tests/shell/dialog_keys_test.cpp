@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 #include "gui/button.h"
 #include "gui/editfield.h"
@@ -14,6 +15,7 @@
 #include "kit/dos_files.h"
 #include "kit/gx_draw.h"
 #include "kit/gx_library.h"
+#include "kit/gx_mouse.h"
 #include "shell/input.h"
 #include "shell/messages.h"
 #include "shell/shared_state.h"
@@ -183,6 +185,47 @@ TEST_F(OnScreen, MessageBoxIsAtLeastThirtyCharactersWide)
     }
     kit_set_state_hook(nullptr);
     std::filesystem::remove_all(dir);
+}
+
+TEST_F(OnScreen, ViewerMouseCodes)
+{
+    start("wait 50\nmove 326 240\nmove 332 240\n", false);
+    EXPECT_EQ(Check_view_mouse(my_left_button), 13);
+    EXPECT_EQ(Check_view_mouse(my_right_button), 27);
+    EXPECT_EQ(Check_view_mouse(my_left_button | my_right_button), 27) << "cancel wins";
+    GRSETMOUSEPOS(320, 240);
+    int dx = 0, dy = 0;
+    GRGETMOUSEMOTION(&dx, &dy);
+    view_mouse_moved_x = view_mouse_moved_y = 0;
+    std::vector<int> codes;
+    for (int i = 0; i < 200; ++i) {
+        kit_poll_events();
+        if (const int c = Check_view_mouse(0))
+            codes.push_back(c);
+    }
+    // a slow drift of 6 counts right and 6 more: 903 on the second reading
+    EXPECT_EQ(codes, std::vector<int>{903});
+    EXPECT_EQ(view_mouse_moved_x, 0) << "the sum starts again";
+}
+
+TEST_F(OnScreen, FunctionKeysPressATitleOnlyOnTheMainScreen)
+{
+    for (const int showing : {1, 3}) {
+        start("key F3\n", false);
+        menuarray[2].frame = {104, 0, 136, MENUBARDEEP, lightest_color};
+        SHOWING = uint8_t(showing);
+        int code = 0;
+        for (int i = 0; i < 20 && code == 0 && fakeMouseDown.x == -1; ++i)
+            code = Get_input();
+        if (showing == 1) {
+            EXPECT_EQ(code, 0) << "the key is dropped for the press";
+            EXPECT_EQ(fakeMouseDown.x, 106);
+            EXPECT_EQ(fakeMouseDown.y, 2);
+        } else {
+            EXPECT_EQ(code, 317) << "in the viewer F3 is a plain key";
+            EXPECT_EQ(fakeMouseDown.x, -1);
+        }
+    }
 }
 
 }  // namespace
