@@ -36,6 +36,48 @@ const uint8_t *font_table(int style)
     }
 }
 
+// One string's pixels inside the clip box [x_lo, x_hi] x [y_lo, y_hi] of the screen.
+struct TEXT_RUN {
+    const char *s;
+    const uint8_t *font;
+    int h;
+    long long left, top, x_lo, x_hi, y_lo, y_hi;
+    uint8_t fg, bg;
+    uint8_t *page;
+};
+
+// The drawing operation and the cell mode are fixed per string, so the inner loop has
+// neither a call nor a switch.
+template <int OP, bool OPAQUE> void text_rows(const TEXT_RUN &r)
+{
+    const int first = int((r.x_lo - r.left) / 8), last = int((r.x_hi - r.left) / 8);
+    for (long long y = r.y_lo; y <= r.y_hi; y++) {
+        uint8_t *row = r.page + size_t(y) * size_t(kit_screen.width);
+        const size_t glyph_row = size_t(y - r.top);
+        for (int k = first; k <= last; k++) {
+            const unsigned bits = r.font[size_t(uint8_t(r.s[k])) * size_t(r.h) + glyph_row];
+            const long long gx = r.left + 8LL * k;
+            const int c0 = int(std::max<long long>(0, r.x_lo - gx));
+            const int c1 = int(std::min<long long>(7, r.x_hi - gx));
+            uint8_t *p = row + gx;
+            for (int c = c0; c <= c1; c++) {
+                const bool on = bits & (0x80u >> c);
+                if (!OPAQUE && !on)
+                    continue;
+                const uint8_t v = on ? r.fg : r.bg;
+                if constexpr (OP == gxAND)
+                    p[c] &= v;
+                else if constexpr (OP == gxOR)
+                    p[c] |= v;
+                else if constexpr (OP == gxXOR)
+                    p[c] ^= v;
+                else
+                    p[c] = v;
+            }
+        }
+    }
+}
+
 }  // namespace
 
 void gx_text_reset()
@@ -111,41 +153,32 @@ int GROUTTEXT(const char *s)
     if (n == 0 || x_lo > x_hi || y_lo > y_hi)
         return gxSUCCESS;
 
-    const uint8_t fg = uint8_t(GRGETCOLOR()), bg = uint8_t(GRGETBKCOLOR());
+    TEXT_RUN r;
+    r.s = s;
+    r.font = font_table(text.style);
+    r.h = h;
+    r.left = left;
+    r.top = top;
+    r.x_lo = x_lo;
+    r.x_hi = x_hi;
+    r.y_lo = y_lo;
+    r.y_hi = y_hi;
+    r.fg = uint8_t(GRGETCOLOR());
+    r.bg = uint8_t(GRGETBKCOLOR());
+    r.page = kit_screen.pages[kit_screen.active_page];
     const bool opaque = text.variant == gxTEXT_OPAQUE;
-    const int op = kit_draw_op();
-    const uint8_t *font = font_table(text.style);
-    uint8_t *page = kit_screen.pages[kit_screen.active_page];
-    const int first = int((x_lo - left) / 8), last = int((x_hi - left) / 8);
-    for (long long y = y_lo; y <= y_hi; y++) {
-        uint8_t *row = page + size_t(y) * size_t(kit_screen.width);
-        const int glyph_row = int(y - top);
-        for (int k = first; k <= last; k++) {
-            const uint8_t bits = font[size_t(uint8_t(s[k])) * size_t(h) + size_t(glyph_row)];
-            const long long gx = left + 8LL * k;
-            const int c0 = int(std::max<long long>(0, x_lo - gx)),
-                      c1 = int(std::min<long long>(7, x_hi - gx));
-            uint8_t *p = row + gx;
-            for (int c = c0; c <= c1; c++) {
-                const bool on = bits & (0x80u >> c);
-                if (!on && !opaque)
-                    continue;
-                const uint8_t v = on ? fg : bg;
-                switch (op) {
-                case gxAND:
-                    p[c] &= v;
-                    break;
-                case gxOR:
-                    p[c] |= v;
-                    break;
-                case gxXOR:
-                    p[c] ^= v;
-                    break;
-                default:
-                    p[c] = v;
-                }
-            }
-        }
+    switch (kit_draw_op()) {
+    case gxAND:
+        opaque ? text_rows<gxAND, true>(r) : text_rows<gxAND, false>(r);
+        break;
+    case gxOR:
+        opaque ? text_rows<gxOR, true>(r) : text_rows<gxOR, false>(r);
+        break;
+    case gxXOR:
+        opaque ? text_rows<gxXOR, true>(r) : text_rows<gxXOR, false>(r);
+        break;
+    default:
+        opaque ? text_rows<gxSET, true>(r) : text_rows<gxSET, false>(r);
     }
     kit_screen.changes++;
     return gxSUCCESS;
