@@ -377,7 +377,25 @@ TEST_F(MainScreen, StartUpFailuresEndTheProgram)
     fs::remove(dir / "pavlom.gxl");
     r = go("shot nolibrary\nkey x\nstate late\n");
     EXPECT_EQ(r.status, 0);
-    EXPECT_FALSE(fs::exists(dir / "out" / "late.txt")) << "without the library a key ends the program";
+    EXPECT_FALSE(fs::exists(dir / "out" / "late.txt"))
+        << "without the library a key ends the program";
+}
+
+TEST_F(MainScreen, HelpBarWorksOnlyForPagesLongerThanTheList)
+{
+    // Help menu: entry 0 the page of 20 lines, entry 1 the page of 5. The help window
+    // is (8, 29)-(608, 323); its bar's trough runs down x = 547-562 from y = 43.
+    go("key F7\nkey S\nkey Enter\nshot long\nkey Enter\nkey F7\nkey S\nkey Down\nkey Enter\nshot "
+       "short\n"
+       "key Enter\n");
+    const auto long_page = headless::read_png(dir / "out" / "long.png");
+    const auto short_page = headless::read_png(dir / "out" / "short.png");
+    ASSERT_GT(long_page.width, 0);
+    ASSERT_GT(short_page.width, 0);
+    const uint32_t background = short_page.at(590, 150);
+    EXPECT_EQ(long_page.at(590, 150), background);
+    EXPECT_NE(long_page.at(554, 150), background) << "20 lines: the bar works";
+    EXPECT_EQ(short_page.at(554, 150), background) << "5 lines: the bar is shown empty";
 }
 
 }  // namespace
