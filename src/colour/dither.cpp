@@ -9,6 +9,10 @@
 #include <memory>
 #include <new>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "colour/nearest_colour.h"
 #include "colour/reduce.h"
 #include "gui/dialogs.h"
@@ -93,8 +97,95 @@ void diffuseStucki(uint8_t *line1, uint8_t *line2, uint8_t *line3, int x, int y,
         spread_row(line3, FAR_WEIGHTS, x, dr, dg, db, 42, width);
 }
 
+namespace {
+
+// Buffers of one pass, in lanes of one component each (column x, component a at lane
+// 3x + a), with PAD zero lanes before and after so that neighbours past the edges read
+// as no error.
+enum { PAD = 8, BUFFERS = 8 };
+
+struct PASS {
+    int width = 0, depth = 0, lanes = 0;
+    std::unique_ptr<int16_t[]> store;
+    int16_t *line[3] = {};   // running colours of rows y, y + 1, y + 2
+    int16_t *err = nullptr;  // the errors of row y
+    int16_t *share[4] = {};  // the errors of row y weighted: shares of the rows below
+};
+
+inline int16_t clamp_add(int v, int share)
+{
+    v += share;
+    return int16_t(v < 0 ? 0 : (v > 255 ? 255 : v));
+}
+
+// share[i] = err[i] x WEIGHT / DIVISOR, truncated toward zero.
+template <int WEIGHT, int DIVISOR> void weigh(const int16_t *err, int16_t *share, int lanes)
+{
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i w = _mm_set1_epi16(WEIGHT);
+    for (; i + 8 <= lanes; i += 8) {
+        const __m128i p = _mm_mullo_epi16(_mm_loadu_si128((const __m128i *)(err + i)), w);
+        const __m128i sign = _mm_srai_epi16(p, 15);
+        __m128i q;
+        if constexpr (DIVISOR == 16 || DIVISOR == 32) {
+            const int shift = DIVISOR == 16 ? 4 : 5;
+            q = _mm_srai_epi16(_mm_add_epi16(p, _mm_and_si128(sign, _mm_set1_epi16(DIVISOR - 1))),
+                               shift);
+        } else {
+            static_assert(DIVISOR == 42);
+            // |p| <= 2040: (|p| x 1561) >> 16 is exactly |p| / 42 over that range.
+            const __m128i mag = _mm_sub_epi16(_mm_xor_si128(p, sign), sign);
+            q = _mm_mulhi_epu16(mag, _mm_set1_epi16(1561));
+            q = _mm_sub_epi16(_mm_xor_si128(q, sign), sign);
+        }
+        _mm_storeu_si128((__m128i *)(share + i), q);
+    }
+#endif
+    for (; i < lanes; i++)
+        share[i] = int16_t(err[i] * WEIGHT / DIVISOR);
+}
+
+// One target lane of a row below: its shares from the stitches x - 2 ... x + 2 of row y
+// in stitch order (left, ..., right), each added with clamping. The shares from the
+// right are skipped for column 0.
+template <int N> struct GATHER {
+    const int16_t *from[N];  // share array of each contribution, already offset
+    int right;               // contributions from N - right on come from the right
+};
+
+template <int N> void gather(int16_t *line, const GATHER<N> &g, int lanes)
+{
+    for (int i = 0; i < 3 && i < lanes; i++) {
+        int v = line[i];
+        for (int k = 0; k < N - g.right; k++)
+            v = clamp_add(v, g.from[k][i]);
+        line[i] = int16_t(v);
+    }
+    int i = 3;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), top = _mm_set1_epi16(255);
+    for (; i + 8 <= lanes; i += 8) {
+        __m128i v = _mm_loadu_si128((const __m128i *)(line + i));
+        for (int k = 0; k < N; k++) {
+            v = _mm_add_epi16(v, _mm_loadu_si128((const __m128i *)(g.from[k] + i)));
+            v = _mm_min_epi16(_mm_max_epi16(v, zero), top);
+        }
+        _mm_storeu_si128((__m128i *)(line + i), v);
+    }
+#endif
+    for (; i < lanes; i++) {
+        int v = line[i];
+        for (int k = 0; k < N; k++)
+            v = clamp_add(v, g.from[k][i]);
+        line[i] = int16_t(v);
+    }
+}
+
+}  // namespace
+
 // Chart row `row` as running colours: the colour of every stitch's palette index.
-static int8_t load_row(int row, uint8_t *line)
+static int8_t load_row(int row, int16_t *line)
 {
     uint8_t *image_line = reduce_state.image_line;
     if (getline(row, image_line) != 0)
@@ -108,67 +199,146 @@ static int8_t load_row(int row, uint8_t *line)
     return 0;
 }
 
-int8_t ditherfile()
+// Row y, stitch by stitch: the nearest colour, the error, and the shares of the next two
+// stitches of the row, whose running colours stay in registers since each depends on
+// the one before. The rows below get their shares afterwards (spread_below): no stitch
+// of row y reads them, and each of their stitches takes its shares in the same order,
+// with the same clamping, as diffuseFloyd, diffuseBurkes and diffuseStucki give them.
+template <uint16_t TYPE>
+static void row_pass(const int16_t *line0, int16_t *err, int width, NEAREST_CACHE *nearest,
+                     uint8_t *out)
 {
-    const int width = Image_width, depth = Image_height;
-    const size_t bytes = size_t(width) * 3;
-    std::unique_ptr<uint8_t[]> buffer[3];
-    for (auto &b : buffer) {
-        b.reset(new (std::nothrow) uint8_t[bytes]());
-        if (!b) {
-            Error_message(MSG_NO_WINDOW, MSG_ORDINARY);
-            return -1;
+    int nr = line0[0], ng = line0[1], nb = line0[2];
+    int ar = 0, ag = 0, ab = 0;
+    if (width > 1)
+        ar = line0[3], ag = line0[4], ab = line0[5];
+    constexpr int DIVISOR = TYPE == DITHER_FLOYD ? 16 : (TYPE == DITHER_BURKES ? 32 : 42);
+    for (int x = 0; x < width; x++) {
+        const int r = nr, g = ng, b = nb;
+        nr = ar, ng = ag, nb = ab;
+        if (x + 2 < width)
+            ar = line0[3 * x + 6], ag = line0[3 * x + 7], ab = line0[3 * x + 8];
+        const NEAREST_ENTRY m = nearest_entry(nearest, r, g, b);
+        out[x] = uint8_t(m >> 24);
+        const int er = r - int(m & 255), eg = g - int((m >> 8) & 255),
+                  eb = b - int((m >> 16) & 255);
+        err[3 * x] = int16_t(er);
+        err[3 * x + 1] = int16_t(eg);
+        err[3 * x + 2] = int16_t(eb);
+        if constexpr (TYPE == DITHER_FLOYD) {
+            if (x + 1 < width) {
+                nr = clamp_add(nr, er * 7 / 16);
+                ng = clamp_add(ng, eg * 7 / 16);
+                nb = clamp_add(nb, eb * 7 / 16);
+            }
+        } else if constexpr (TYPE == DITHER_BURKES || TYPE == DITHER_STUCKI) {
+            if (x + 1 < width) {
+                nr = clamp_add(nr, er * 8 / DIVISOR);
+                ng = clamp_add(ng, eg * 8 / DIVISOR);
+                nb = clamp_add(nb, eb * 8 / DIVISOR);
+            }
+            if (x + 2 < width) {
+                ar = clamp_add(ar, er * 4 / DIVISOR);
+                ag = clamp_add(ag, eg * 4 / DIVISOR);
+                ab = clamp_add(ab, eb * 4 / DIVISOR);
+            }
         }
     }
-    uint8_t *linebuf_0 = buffer[0].get(), *linebuf_1 = buffer[1].get(),
-            *linebuf_2 = buffer[2].get();
-    uint8_t *load[3] = {linebuf_0, linebuf_1, linebuf_2};
-    for (int k = 0; k < 3 && k < depth; k++)
-        if (load_row(k, load[k]) != 0)
+}
+
+template <uint16_t TYPE> static void spread_below(PASS *p, int y)
+{
+    const int L = p->lanes;
+    int16_t **s = p->share;
+    if (y + 1 < p->depth) {
+        if constexpr (TYPE == DITHER_FLOYD) {
+            weigh<1, 16>(p->err, s[0], L);
+            weigh<5, 16>(p->err, s[1], L);
+            weigh<3, 16>(p->err, s[2], L);
+            // from x - 1 (its below-right), x (below), x + 1 (its below-left)
+            gather<3>(p->line[1], {{s[0] - 3, s[1], s[2] + 3}, 1}, L);
+        } else if constexpr (TYPE == DITHER_BURKES || TYPE == DITHER_STUCKI) {
+            constexpr int D = TYPE == DITHER_BURKES ? 32 : 42;
+            weigh<2, D>(p->err, s[0], L);
+            weigh<4, D>(p->err, s[1], L);
+            weigh<8, D>(p->err, s[2], L);
+            gather<5>(p->line[1], {{s[0] - 6, s[1] - 3, s[2], s[1] + 3, s[0] + 6}, 2}, L);
+        }
+    }
+    if constexpr (TYPE == DITHER_STUCKI) {
+        if (y + 2 < p->depth) {
+            weigh<1, 42>(p->err, s[3], L);
+            gather<5>(p->line[2], {{s[3] - 6, s[0] - 3, s[1], s[0] + 3, s[3] + 6}, 2}, L);
+        }
+    }
+}
+
+template <uint16_t TYPE>
+static int8_t pass(PASS *p, NEAREST_CACHE *nearest, WINDOW *w, uint8_t *out)
+{
+    for (int y = 0; y < p->depth; y++) {
+        updateWait(w, y, p->depth);
+        row_pass<TYPE>(p->line[0], p->err, p->width, nearest, out);
+        spread_below<TYPE>(p, y);
+        if (putline(out, y) != 0)
+            return -1;
+        // Row y + 1 becomes the current row, y + 2 the next; the freed buffer takes y + 3.
+        int16_t *done = p->line[0];
+        p->line[0] = p->line[1];
+        p->line[1] = p->line[2];
+        p->line[2] = done;
+        if (y + 3 < p->depth && load_row(y + 3, p->line[2]) != 0)
+            return -1;
+    }
+    return 0;
+}
+
+int8_t ditherfile()
+{
+    PASS p;
+    p.width = Image_width;
+    p.depth = Image_height;
+    p.lanes = 3 * p.width;
+    const size_t stride = size_t(p.lanes) + 2 * PAD;
+    p.store.reset(new (std::nothrow) int16_t[stride * BUFFERS]());
+    if (!p.store) {
+        Error_message(MSG_NO_WINDOW, MSG_ORDINARY);
+        return -1;
+    }
+    int16_t *next = p.store.get() + PAD;
+    for (auto &l : p.line)
+        l = next, next += stride;
+    p.err = next, next += stride;
+    for (auto &sh : p.share)
+        sh = next, next += stride;
+    for (int k = 0; k < 3 && k < p.depth; k++)
+        if (load_row(k, p.line[k]) != 0)
             return -1;
 
     WINDOW *w = openWait(reduce_prompt(TX_MOVING), 1);
-    std::unique_ptr<uint8_t[]> new_image_line(new (std::nothrow) uint8_t[size_t(width)]());
+    std::unique_ptr<uint8_t[]> new_image_line(new (std::nothrow) uint8_t[size_t(p.width)]());
     if (!new_image_line) {
         closeWait(w);
         Error_message(MSG_NO_MEMORY, MSG_ORDINARY);
         return -1;
     }
-    const uint8_t *palette = reduce_state.palette;
-    const uint16_t type = reduce_state.dithertype;
     NEAREST_CACHE nearest;
-    nearest_begin(&nearest, palette, 1 << reduce_state.ditherbits);
-
-    for (int y = 0; y < depth; y++) {
-        updateWait(w, y, depth);
-        for (int x = 0; x < width; x++) {
-            const int r = linebuf_0[3 * x], g = linebuf_0[3 * x + 1], b = linebuf_0[3 * x + 2];
-            const uint8_t index = nearest_find(&nearest, uint8_t(r), uint8_t(g), uint8_t(b));
-            new_image_line[size_t(x)] = index;
-            const int mr = palette[3 * index], mg = palette[3 * index + 1],
-                      mb = palette[3 * index + 2];
-            if (type == DITHER_FLOYD)
-                diffuseFloyd(linebuf_0, linebuf_1, x, y, r, g, b, mr, mg, mb, width, depth);
-            else if (type == DITHER_BURKES)
-                diffuseBurkes(linebuf_0, linebuf_1, x, y, r, g, b, mr, mg, mb, width, depth);
-            else if (type == DITHER_STUCKI)
-                diffuseStucki(linebuf_0, linebuf_1, linebuf_2, x, y, r, g, b, mr, mg, mb, width,
-                              depth);
-        }
-        if (putline(new_image_line.get(), y) != 0) {
-            closeWait(w);
-            return -1;
-        }
-        // Row y + 1 becomes the current row, y + 2 the next; the freed buffer takes y + 3.
-        uint8_t *done = linebuf_0;
-        linebuf_0 = linebuf_1;
-        linebuf_1 = linebuf_2;
-        linebuf_2 = done;
-        if (y + 3 < depth && load_row(y + 3, linebuf_2) != 0) {
-            closeWait(w);
-            return -1;
-        }
+    nearest_begin(&nearest, reduce_state.palette, 1 << reduce_state.ditherbits);
+    int8_t result;
+    switch (reduce_state.dithertype) {
+    case DITHER_FLOYD:
+        result = pass<DITHER_FLOYD>(&p, &nearest, w, new_image_line.get());
+        break;
+    case DITHER_BURKES:
+        result = pass<DITHER_BURKES>(&p, &nearest, w, new_image_line.get());
+        break;
+    case DITHER_STUCKI:
+        result = pass<DITHER_STUCKI>(&p, &nearest, w, new_image_line.get());
+        break;
+    default:
+        result = pass<DITHER_REMAP>(&p, &nearest, w, new_image_line.get());
+        break;
     }
     closeWait(w);
-    return 0;
+    return result;
 }

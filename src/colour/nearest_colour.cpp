@@ -2,6 +2,7 @@
 // cube when its smallest possible distance to the cube is at most the smallest of all
 // entries' largest distances: every entry that is nearest (or ties for nearest) to some
 // colour of the cube passes this test, so the lists give exactly the full search's answer.
+// Lists of several candidates are padded to a multiple of four with their last entry.
 #include "colour/nearest_colour.h"
 
 #include <algorithm>
@@ -13,12 +14,11 @@ void nearest_begin(NEAREST_CACHE *c, const uint8_t *palette, int num_colors)
 {
     c->num_colors = std::clamp(num_colors, 0, 256);
     memcpy(c->palette, palette, size_t(c->num_colors) * 3);
-    c->cube_first.assign(CUBES, 0);
-    c->cube_count.assign(CUBES, 0);
+    c->cubes.assign(CUBES, 0);
     c->candidates.clear();
 }
 
-void nearest_list_cube(NEAREST_CACHE *c, int cube)
+uint64_t nearest_list_cube(NEAREST_CACHE *c, int cube)
 {
     static const int weight[3] = {3, 4, 2};
     const int lo[3] = {(cube >> 10) << 3, ((cube >> 5) & 31) << 3, (cube & 31) << 3};
@@ -35,13 +35,27 @@ void nearest_list_cube(NEAREST_CACHE *c, int cube)
         }
         least_far = std::min(least_far, far[i]);
     }
-    c->cube_first[size_t(cube)] = uint32_t(c->candidates.size());
-    int listed = 0;
+    const uint32_t first = uint32_t(c->candidates.size());
+    uint64_t listed = 0;
     for (int i = 0; i < c->num_colors; i++)
         if (near[i] <= least_far) {
-            c->candidates.push_back(uint8_t(i));
+            c->candidates.push_back(NEAREST_ENTRY(c->palette[i][0]) |
+                                    NEAREST_ENTRY(c->palette[i][1]) << 8 |
+                                    NEAREST_ENTRY(c->palette[i][2]) << 16 | NEAREST_ENTRY(i) << 24);
             listed++;
         }
     // At least the entry of the least far distance is listed, so 0 keeps meaning "not yet".
-    c->cube_count[size_t(cube)] = uint16_t(listed);
+    if (listed == 1) {
+        const uint64_t info = uint64_t(1) << 32 | c->candidates.back();
+        c->candidates.pop_back();
+        c->cubes[size_t(cube)] = info;
+        return info;
+    }
+    while (listed % 4 != 0) {  // a repeated entry is never strictly nearer
+        c->candidates.push_back(c->candidates.back());
+        listed++;
+    }
+    const uint64_t info = listed << 32 | first;
+    c->cubes[size_t(cube)] = info;
+    return info;
 }

@@ -2,6 +2,7 @@
 // chart, and a whole Floyd-Steinberg pass worked out by hand.
 #include <gtest/gtest.h>
 #include <map>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -203,6 +204,68 @@ TEST_F(Ditherfile, EveryWayMatchesTheNearestColourWhenColoursAreExact)
         reduce_state.dithertype = type;
         ASSERT_EQ(ditherfile(), 0);
         EXPECT_EQ(cells(), (Rows{"211.", "..21", "122."})) << "way " << type;
+    }
+}
+
+// The pass stitch by stitch with the kernels and the full nearest search, kept as plain
+// as the rules are: the reference for the optimised pass.
+Rows reference_pass(uint16_t type, const Rows &start, const uint8_t *palette, int colours)
+{
+    const int width = int(start[0].size()), depth = int(start.size());
+    std::vector<std::vector<uint8_t>> running(size_t(depth),
+                                              std::vector<uint8_t>(size_t(3 * width)));
+    for (int y = 0; y < depth; y++)
+        for (int x = 0; x < width; x++)
+            for (int a = 0; a < 3; a++)
+                running[size_t(y)][size_t(3 * x + a)] =
+                    fi.palette[3 * colourtest::cell_value(start[size_t(y)][size_t(x)]) + a];
+    static std::vector<uint8_t> spare(3 * 64, 0);
+    Rows out(size_t(depth), std::string(size_t(width), '.'));
+    for (int y = 0; y < depth; y++)
+        for (int x = 0; x < width; x++) {
+            uint8_t *l0 = running[size_t(y)].data();
+            uint8_t *l1 = y + 1 < depth ? running[size_t(y) + 1].data() : spare.data();
+            uint8_t *l2 = y + 2 < depth ? running[size_t(y) + 2].data() : spare.data();
+            const int r = l0[3 * x], g = l0[3 * x + 1], b = l0[3 * x + 2];
+            const uint8_t k =
+                FindNearestmatch(uint8_t(r), uint8_t(g), uint8_t(b), uint8_t(colours));
+            out[size_t(y)][size_t(x)] = colourtest::cell_char(k);
+            const int mr = palette[3 * k], mg = palette[3 * k + 1], mb = palette[3 * k + 2];
+            if (type == DITHER_FLOYD)
+                diffuseFloyd(l0, l1, x, y, r, g, b, mr, mg, mb, width, depth);
+            else if (type == DITHER_BURKES)
+                diffuseBurkes(l0, l1, x, y, r, g, b, mr, mg, mb, width, depth);
+            else
+                diffuseStucki(l0, l1, l2, x, y, r, g, b, mr, mg, mb, width, depth);
+        }
+    return out;
+}
+
+TEST_F(Ditherfile, TheFastPassMatchesTheStitchByStitchRules)
+{
+    begin(40, 30);
+    std::mt19937 rng(3);
+    for (int v = 0; v < 36; v++)
+        colour(v, int(rng() % 256), int(rng() % 256), int(rng() % 256));
+    colour(5, 255, 255, 255);  // extremes make clamping happen
+    colour(6, 0, 0, 0);
+    for (int v = 0; v < 16; v++)
+        entry(v, int(rng() % 256), int(rng() % 256), int(rng() % 256));
+    entry(3, 10, 10, 10);
+    entry(4, 250, 245, 240);
+    Rows start;
+    for (int y = 0; y < 23; y++) {
+        std::string s;
+        for (int x = 0; x < 37; x++)
+            s += colourtest::cell_char(int(rng() % 36));
+        start.push_back(s);
+    }
+    reduce_state.ditherbits = 4;
+    for (uint16_t type : {DITHER_FLOYD, DITHER_BURKES, DITHER_STUCKI}) {
+        chart(start);
+        reduce_state.dithertype = type;
+        ASSERT_EQ(ditherfile(), 0);
+        EXPECT_EQ(cells(), reference_pass(type, start, palette.data(), 16)) << "way " << type;
     }
 }
 

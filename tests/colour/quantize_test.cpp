@@ -254,8 +254,8 @@ TEST_F(Remap, EscStopsAtTheNextRow)
     entry(0, 0, 0, 0);
     entry(1, 255, 0, 0);
     reduce_state.ditherbits = 1;
-    chart({"1", "1"});
-    script("key Esc\n");
+    chart({"1", "1", "1", "1", "1"});
+    script("wait 1\nkey Esc\n");  // timed, so that it comes while the wait box is up
     EXPECT_EQ(Remap_only(), -1);
 }
 
