@@ -286,3 +286,40 @@ TEST_F(GridDraw, WithoutSymbolsOnlyLines)
     int l = 0, r = 0;
     EXPECT_EQ(inside(-2, 1, symbol_table[5].symbol_color, &l, &r), 0);
 }
+
+TEST(GridDrawTypes, SymbolsInsideTheirSquaresOnEveryDisplayType)
+{
+    for (int dtype : {2, 5, 7, 36, 37, 39, 40}) {
+        GRID_SCREEN screen;
+        grid_screen_begin(&screen, "", dtype);
+        std::memset(fi.palette, 255, sizeof fi.palette);
+        fi.palette[0] = fi.palette[1] = fi.palette[2] = 0;
+        Find_darkest_lightest(0);
+        std::vector<uint8_t> cells(size_t(max_width) * size_t(max_height));
+        for (int r = 0; r < max_height; ++r)
+            for (int c = 0; c < max_width; ++c)
+                cells[size_t(r * max_width + c)] = uint8_t(1 + (r * 5 + c * 11) % 254);
+        put_chart(max_width, max_height, cells);
+        DOSYMBOLS = 1;
+        BLACK_AND_WHITE = 1;  // every symbol in the line colour: only glyph dots inside
+        Draw_grid();
+        kit_screenshot((screen.out_dir + "/type" + std::to_string(dtype) + ".png").c_str());
+        int wrong = 0;
+        for (int y = world_ll_y; y < world_ur_y; ++y)
+            for (int x = world_ll_x; x < world_ur_x; ++x) {
+                const int v = 1 + ((max_height / 2 - y) * 5 + (max_width / 2 + x) * 11) % 254;
+                if (v == 222 || v == 223)
+                    continue;  // these carry the underscore mark as well
+                int l = 0, r = 0;
+                const int n = inside(x, y, darkest_color, &l, &r);
+                if (n != glyph_dots(symbol_table[v].symbol[0])) {
+                    ++wrong;
+                    ADD_FAILURE() << "type " << dtype << " square " << x << "," << y << " code "
+                                  << int(uint8_t(symbol_table[v].symbol[0])) << " dots " << n
+                                  << " of " << glyph_dots(symbol_table[v].symbol[0]);
+                }
+            }
+        EXPECT_EQ(wrong, 0) << "display type " << dtype << ", font " << default_text;
+        grid_screen_end(&screen);
+    }
+}
