@@ -228,4 +228,44 @@ TEST_F(OnScreen, FunctionKeysPressATitleOnlyOnTheMainScreen)
     }
 }
 
+TEST_F(OnScreen, StartUpPaletteAndBuiltInSymbols)
+{
+    const auto dir = headless::make_start_dir("palette");
+    start("", false);
+    char dos[DOS_MAXPATH] = {}, dmc[DOS_MAXPATH] = {};
+    ASSERT_EQ(dos_from_host_path((dir / "pavlom.gxl").c_str(), dos, sizeof dos), 0);
+    ASSERT_EQ(dos_from_host_path((dir / "MASTER.DMC").c_str(), dmc, sizeof dmc), 0);
+    ASSERT_EQ(GXOPENLIB(&pavlom_lib, dos), 0);
+    rgb_file_here = dmc;
+    Set_original_palette(1);
+    for (int i = 0; i < 256; ++i) {
+        EXPECT_EQ(fi.palette[3 * i], i) << i;
+        EXPECT_EQ(fi.palette[3 * i + 1], 255 - i) << i;
+        EXPECT_EQ(fi.palette[3 * i + 2], (i * 37) % 256) << i;
+    }
+    const struct {
+        int index, symbol;
+    } fixed[] = {{0, 0},    {1, '!'},   {63, '_'},  {64, '`'},   {94, '~'}, {95, '`'},
+                 {96, 128}, {222, 254}, {223, '~'}, {224, 0xF4}, {225, 1},  {255, 31}};
+    for (const auto &f : fixed)
+        EXPECT_EQ(static_cast<unsigned char>(symbol_table[f.index].symbol[0]), f.symbol) << f.index;
+    int seen[256] = {};
+    for (int i = 1; i < 256; ++i) {
+        EXPECT_EQ(symbol_table[i].symbol[1], 0);
+        ++seen[static_cast<unsigned char>(symbol_table[i].symbol[0])];
+    }
+    // the grave accent and the tilde stand twice, and so does 0xF4: colour 212 is 32 + 212
+    for (int c = 0; c < 256; ++c)
+        EXPECT_EQ(seen[c], (c == '`' || c == '~' || c == 0xF4)            ? 2
+                           : (c == 0 || c == ' ' || c == 127 || c == 255) ? 0
+                                                                          : 1)
+            << "symbol " << c;
+    EXPECT_EQ(lightest_color, Max_palette_colors);
+    EXPECT_EQ(darkest_color, 0);
+    EXPECT_EQ(bits_per_pixel, system_bits_per_pixel);
+    GXCLOSELIB(&pavlom_lib);
+    rgb_file_here = nullptr;
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace
