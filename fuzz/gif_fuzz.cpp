@@ -62,8 +62,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (size < 1)
         return 0;
     uint8_t type = load_types[data[0] & 7];
-    // Types 6 and 7 ask first: bit 3 answers OK or Cancel.
-    kit_headless_begin((data[0] & 8) ? "key Enter\n" : "key Esc\n", "/tmp");
+    // Types 6 and 7 ask first: bit 3 answers OK or Cancel. No other key is queued, as
+    // clearing the chart takes Esc as the end of the program.
+    const bool asks = type == 6 || type == 7;
+    kit_headless_begin(!asks ? "" : (data[0] & 8) ? "key Enter\n" : "key Esc\n", "/tmp");
     chart_outline();
     motif_col = int16_t(start_col + (data[0] >> 4));
     motif_row = start_row;

@@ -89,5 +89,17 @@ TEST_F(Files, MotifIsPlacedScaledAndCounted)
     start_loading_grid_col = start_loading_grid_row = nullptr;
 }
 
+// The printer glyph file that ships: every image of it goes to the glyph table.
+TEST_F(Files, PrinterGlyphFileLoads)
+{
+    FILE *f = std::fopen(PAVLOM_RUN_DIR "/prtgif.dta", "rb");
+    ASSERT_NE(f, nullptr);
+    uint8_t type = 18;
+    image_number = 0;
+    EXPECT_EQ(unpackgif(f, &type), 0);
+    std::fclose(f);
+    EXPECT_GT(image_number, 200);
+}
+
 }  // namespace
 }  // namespace filestest

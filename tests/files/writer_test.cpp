@@ -107,6 +107,9 @@ TEST_F(Files, OneCellChartIsExactToTheByte)
                         4,   0x00, 0x03, 0x04, 0x04,  // clear 256, pixel 1, end 257: 9 bits each
                         0,   ';'};
     EXPECT_EQ(read_bytes(out_dir / "one.gif"), want);
+    // a motif is the same picture
+    ASSERT_EQ(save(15, "one.mot"), 0);
+    EXPECT_EQ(read_bytes(out_dir / "one.mot"), want);
 }
 
 TEST_F(Files, ChartFileBringsBackPaletteSymbolsFabricAndFlosses)
