@@ -169,3 +169,23 @@ TEST_F(DisplayPalette, OneSlotFollowsAnEdit)
     set_one_palette(rgb, 3);
     EXPECT_EQ(kit_screen.ega[3], 0x10 | 0x01) << "red level 0, green 1, blue 2";
 }
+
+TEST_F(DisplayPalette, SixteenColoursThatDoNotFitTakeTheNearestRegister)
+{
+    grid_screen_begin(&screen, "", 7);
+    bits_per_pixel = 8;  // a 256-colour picture on a 16-colour display
+    white_palette();
+    // 16 different EGA colours, none white: the 16th finds register 15 kept for white.
+    const int levels[4] = {0, 85, 170, 255};
+    for (int i = 0; i < 16; ++i)
+        colour(i, levels[i / 4], levels[i % 4], i == 15 ? 170 : 0);
+    Find_darkest_lightest(0);
+    EXPECT_EQ(kit_screen.ega[15], 0x3F);
+    for (int i = 0; i < 256; ++i) {
+        EXPECT_GE(symbol_table[i].symbol_color, 0) << i;
+        EXPECT_LE(symbol_table[i].symbol_color, 15) << i;
+    }
+    EXPECT_EQ(symbol_table[200].symbol_color, 15) << "white shows in register 15";
+    // (255, 255, 170) is nearest to white among the registers handed out
+    EXPECT_EQ(symbol_table[15].symbol_color, 15);
+}
