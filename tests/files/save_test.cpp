@@ -74,6 +74,16 @@ TEST_F(Files, ShortWriteKeepsTheOldFile)
     EXPECT_EQ(names_in(out_dir), std::vector<std::string>{"PIC.PAV"});
 }
 
+TEST_F(Files, FullDiskIsReportedNotTakenForSuccess)
+{
+    chart(tall_chart());
+    script("key Enter\n");  // OK to the message
+    in_file = std::fopen("/dev/full", "wb");
+    ASSERT_NE(in_file, nullptr);
+    EXPECT_EQ(Save_now(4), -1);
+    EXPECT_EQ(in_file, nullptr);
+}
+
 TEST_F(Files, SaveThroughASymlinkReplacesTheFileItPointsAt)
 {
     chart({{1, 2}, {3, 4}});
