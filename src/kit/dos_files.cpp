@@ -123,8 +123,19 @@ static std::string clean_part(std::string_view s)
     return r;
 }
 
-// The DOS names of every entry of a directory ("." and ".." left out).
-static std::vector<DirName> dos_names(const std::vector<std::string> &reals)
+static std::string join(const std::string &dir, const std::string &name);
+
+static bool is_directory(const std::string &path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The DOS names of every entry of the directory host_dir ("." and ".." left out). A
+// directory whose name holds a dot is aliased without an extension, so that listings
+// of the names without one (the file chooser's "*.") show every folder.
+static std::vector<DirName> dos_names(const std::string &host_dir,
+                                      const std::vector<std::string> &reals)
 {
     std::vector<std::string> sorted = reals;
     std::sort(sorted.begin(), sorted.end());
@@ -134,8 +145,12 @@ static std::vector<DirName> dos_names(const std::vector<std::string> &reals)
     std::vector<std::string> need_alias;
     // Names that fit keep their own; of two that differ only in case the upper-case one
     // (first in byte order) wins and the other gets an alias.
+    std::unordered_set<std::string> dotted_dirs;
+    for (const auto &r : sorted)
+        if (r.find('.') != std::string::npos && is_directory(join(host_dir, r)))
+            dotted_dirs.insert(r);
     for (const auto &r : sorted) {
-        if (fits_83(r) && !is_taken(upper(r))) {
+        if (fits_83(r) && !is_taken(upper(r)) && !dotted_dirs.count(r)) {
             taken.insert(upper(r));
             out.push_back({r, upper(r)});
         } else {
@@ -144,7 +159,7 @@ static std::vector<DirName> dos_names(const std::vector<std::string> &reals)
     }
     for (const auto &r : need_alias) {
         const size_t dot = r.rfind('.');
-        const bool has_ext = dot != std::string::npos && dot > 0;
+        const bool has_ext = dot != std::string::npos && dot > 0 && !dotted_dirs.count(r);
         std::string base = clean_part(has_ext ? std::string_view(r).substr(0, dot) : r);
         std::string ext = has_ext ? clean_part(std::string_view(r).substr(dot + 1)) : "";
         if (base.empty())
@@ -210,7 +225,7 @@ static std::string find_component(const std::string &host_dir, const std::string
         if (same == 1)
             return hit;
     }
-    for (const auto &dn : dos_names(names))
+    for (const auto &dn : dos_names(host_dir, names))
         if (equal_nocase(dn.dos, comp))
             return dn.real;
     std::sort(names.begin(), names.end());
@@ -317,7 +332,7 @@ int dos_from_host_path(const char *host, char *dos_path, int size)
         std::string dos_name;
         std::vector<std::string> names;
         if (list_dir(dir, names))
-            for (const auto &dn : dos_names(names))
+            for (const auto &dn : dos_names(dir, names))
                 if (dn.real == comp)
                     dos_name = dn.dos;
         if (dos_name.empty()) {
@@ -614,7 +629,7 @@ int dos_findfirst(const char *pattern, ffblk *f, int attrib)
         if (found_entry(join(host, ".."), "..", "..", x) && wanted(x.attrib, attrib))
             found.push_back(x);
     }
-    std::vector<DirName> dn = dos_names(names);
+    std::vector<DirName> dn = dos_names(host, names);
     std::sort(dn.begin(), dn.end(),
               [](const DirName &a, const DirName &b) { return a.dos < b.dos; });
     for (const auto &e : dn) {

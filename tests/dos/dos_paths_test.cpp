@@ -204,10 +204,12 @@ TEST_F(DosFiles, SearchOrderAttributesAndPatterns)
     EXPECT_EQ(search(dos + "\\*.GIF", 0), (std::vector<std::string>{"A.GIF", "B.GIF", "C.GIF"}));
     EXPECT_EQ(search(dos + "\\*.gif", FA_HIDDEN),
               (std::vector<std::string>{"A.GIF", "B.GIF", "C.GIF", "SECRET~1.GIF"}));
-    EXPECT_EQ(search(dos + "\\*.", FA_DIREC), (std::vector<std::string>{"../", "NOTE", "OLD/"}));
-    EXPECT_EQ(search(dos + "\\*.*", FA_DIREC),
-              (std::vector<std::string>{"../", "A.GIF", "B.GIF", "C.GIF", "NOTE", "OLD/",
-                                        "PHOTOS.NEW/"}));
+    // a folder with a dot in its name is aliased without an extension, so "*." lists it
+    EXPECT_EQ(search(dos + "\\*.", FA_DIREC),
+              (std::vector<std::string>{"../", "NOTE", "OLD/", "PHOTOS~1/"}));
+    EXPECT_EQ(
+        search(dos + "\\*.*", FA_DIREC),
+        (std::vector<std::string>{"../", "A.GIF", "B.GIF", "C.GIF", "NOTE", "OLD/", "PHOTOS~1/"}));
     EXPECT_EQ(search(dos + "\\?.GIF", 0), (std::vector<std::string>{"A.GIF", "B.GIF", "C.GIF"}));
     EXPECT_EQ(search(dos + "\\B*.*", 0), (std::vector<std::string>{"B.GIF"}));
     EXPECT_TRUE(search(dos + "\\*.PAV", FA_DIREC).empty());

@@ -92,6 +92,7 @@ TEST(FileChooser, ListsFilesThenDrivesThenDirectories)
     const fs::path d = fs::temp_directory_path() / headless::short_name("PL");
     fs::remove_all(d);
     fs::create_directories(d / "OLD");
+    fs::create_directories(d / "my.pictures");  // a folder with a dot is listed by its alias
     std::ofstream(d / "B.GIF") << "x";
     std::ofstream(d / "A.GIF") << "x";
     std::ofstream(d / "NOTES.TXT") << "x";
@@ -106,8 +107,18 @@ TEST(FileChooser, ListsFilesThenDrivesThenDirectories)
     for (int i = 0; i < count; ++i)
         got.emplace_back(table + i * CHOOSER_ENTRY_BYTES);
     std::free(table);
-    const std::vector<std::string> want = {"A.GIF", "B.GIF", "[ A ]", "[ C ]", "\\..", "\\OLD"};
+    const std::vector<std::string> want = {"A.GIF", "B.GIF",      "[ A ]", "[ C ]",
+                                           "\\..",  "\\MYPICT~1", "\\OLD"};
     EXPECT_EQ(got, want);
+
+    // and the alias leads into it
+    std::ofstream(d / "my.pictures" / "Sea View.gif") << "x";
+    const std::string inner =
+        std::string(dos) + (dos[std::strlen(dos) - 1] == '\\' ? "" : "\\") + "MYPICT~1\\*.GIF";
+    table = getfiles(inner.c_str(), &count, "");
+    ASSERT_NE(table, nullptr);
+    EXPECT_STREQ(table, "SEAVIE~1.GIF");
+    std::free(table);
     fs::remove_all(d);
 }
 
