@@ -15,6 +15,7 @@
 #include "files/gif_reader.h"
 #include "files/gif_writer.h"
 #include "print/chart_print.h"
+#include "print/census.h"
 #include "print/page_bands.h"
 #include "shell/config.h"
 #include "shell/shared_state.h"
@@ -40,3 +41,4 @@ void Configuration() {}
 int Size_menu() { return 0; }
 int Scale_menu() { return 0; }
 void Print_it(int) {}
+void Find_all_symbols(int, int, int, int) {}
