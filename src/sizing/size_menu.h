@@ -2,3 +2,4 @@
 #pragma once
 
 int Size_menu();                     // 1 when a rescale of a chart with stitches is pending
+int isfloatnumber(int ch);           // ch for a decimal digit or the point, else 0
