@@ -319,22 +319,26 @@ static int create_image(GXHEADER *image, int dtype, int width, int height)
     return -1;
 }
 
-// The kit's ordered dither converts the whole picture; only the chart's own cells are
-// copied back, so the blank cells around it stay blank.
+// The kit's ordered dither converts the whole picture, in place; the cells around the
+// chart are blanked again afterwards, since they hold no stitches.
 int8_t ordered_dither()
 {
-    GXHEADER dither_symbols = {};
-    if (create_image(&dither_symbols, all_symbols.dtype, all_symbols.hres, all_symbols.vres) != 0) {
-        Error_message(MSG_REDUCE, MSG_ORDINARY);
-        return -1;
-    }
     WINDOW *w = openWait(reduce_prompt(TX_ORDERED), 0);
     GXSETCONVERTPALETTE(gxPAL_RGB8, reduce_state.palette, 1 << reduce_state.ditherbits);
-    const int result = GXVIRTUALCONVERT(&all_symbols, fi.palette, &dither_symbols);
-    if (result == gxSUCCESS)
-        GXVIRTUALVIRTUAL(&dither_symbols, start_col, start_row, end_col, end_row, &all_symbols,
-                         start_col, start_row);
-    GXDESTROYVIRTUAL(&dither_symbols);
+    const int result = GXVIRTUALCONVERT(&all_symbols, fi.palette, &all_symbols);
+    for (int y = 0; y < all_symbols.vres && result == gxSUCCESS; y++) {
+        const bool in_chart = y >= start_row && y <= end_row;
+        if (in_chart && start_col == 0 && end_col == all_symbols.hres - 1)
+            continue;
+        if (in_chart) {
+            GXGETVIRTUALSCANLINE(&all_symbols, y, this_row);
+            memset(this_row, 0, size_t(start_col));
+            memset(this_row + end_col + 1, 0, size_t(all_symbols.hres - end_col - 1));
+        } else {
+            memset(this_row, 0, size_t(all_symbols.hres));
+        }
+        GXSETVIRTUALSCANLINE(&all_symbols, y, this_row);
+    }
     closeWait(w);
     return result == gxSUCCESS ? 0 : -1;
 }

@@ -55,7 +55,7 @@ int SortCmpRtn(const void *Entry1, const void *Entry2);
 // Moves every stitch to its nearest new colour: 0, or -1 on Esc.
 int8_t Remap_only();
 // Moves the stitches by the kit's ordered dither with the matrix chosen last; the cells
-// around the chart stay as they are. 0, or -1 (message 3) without a scratch picture.
+// around the chart stay blank. 0, or -1 when the kit refuses.
 int8_t ordered_dither();
 // Index of the nearest of palette entries 0 ... num_colors - 1 by 3 dr^2 + 4 dg^2 +
 // 2 db^2; the lowest index wins ties; 0 when num_colors is 0.

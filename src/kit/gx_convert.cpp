@@ -208,6 +208,54 @@ static uint8_t nearest(const std::vector<ENTRY> &by_green, int r, int g, int b)
     return uint8_t(best_index);
 }
 
+// The target entries of one source colour moved by every threshold. Between the
+// thresholds where a component starts or stops clamping, the moved colours lie on one
+// straight line, and the colours of a line that have the same nearest entry form one
+// run (the region of an entry is convex), so a run whose two ends agree is filled
+// without searching its inside.
+static void fill_thresholds(const uint8_t *colour, const int *offset, int levels,
+                            const std::vector<ENTRY> &by_green, uint8_t *results)
+{
+    auto moved = [&](int t, int a) { return std::clamp(colour[a] + offset[t], 0, 255); };
+    auto clamping = [&](int t) {
+        int state = 0;
+        for (int a = 0; a < 3; a++) {
+            const int c = colour[a] + offset[t];
+            state = state * 3 + (c < 0 ? 1 : (c > 255 ? 2 : 0));
+        }
+        return state;
+    };
+    auto search = [&](int t) { return nearest(by_green, moved(t, 0), moved(t, 1), moved(t, 2)); };
+    struct SPAN {
+        int a, b;
+    };
+    for (int first = 0; first < levels;) {
+        int last = first;
+        while (last + 1 < levels && clamping(last + 1) == clamping(first))
+            last++;
+        SPAN stack[2 * MAX_LEVELS];
+        int depth = 0;
+        results[first] = search(first);
+        results[last] = search(last);
+        stack[depth++] = {first, last};
+        while (depth > 0) {
+            const SPAN s = stack[--depth];
+            if (s.b - s.a < 2)
+                continue;
+            if (results[s.a] == results[s.b]) {
+                for (int t = s.a + 1; t < s.b; t++)
+                    results[t] = results[s.a];
+                continue;
+            }
+            const int mid = (s.a + s.b) / 2;
+            results[mid] = search(mid);
+            stack[depth++] = {s.a, mid};
+            stack[depth++] = {mid, s.b};
+        }
+        first = last + 1;
+    }
+}
+
 int GXVIRTUALCONVERT(GXHEADER *src, const uint8_t *src_palette, GXHEADER *dst)
 {
     if (!src || !dst || !src_palette || !src->vptr || !dst->vptr || conv.count == 0)
@@ -231,8 +279,10 @@ int GXVIRTUALCONVERT(GXHEADER *src, const uint8_t *src_palette, GXHEADER *dst)
     for (int t = 0; t < levels; t++)
         offset[t] = spread * (2 * t + 1 - levels) / (2 * levels);
 
-    // The result for (source index, threshold), found the first time it is needed.
-    std::vector<int16_t> table(size_t(256) * size_t(levels), int16_t(-1));
+    // The results of each source index over all thresholds, found the first time the
+    // index is met.
+    std::vector<uint8_t> table(size_t(256) * size_t(levels));
+    bool filled[256] = {};
     // Threshold of every column for each row of the matrix.
     std::vector<uint8_t> level_rows(size_t(m.side) * size_t(width));
     for (int y = 0; y < m.side; y++)
@@ -246,16 +296,12 @@ int GXVIRTUALCONVERT(GXHEADER *src, const uint8_t *src_palette, GXHEADER *dst)
         const uint8_t *levels_here = &level_rows[size_t(y % m.side) * size_t(width)];
         for (int x = 0; x < width; x++) {
             const int v = in[size_t(x)];
-            const int t = levels_here[x];
-            int16_t &hit = table[size_t(v) * size_t(levels) + size_t(t)];
-            if (hit < 0) {
-                const int d = offset[t];
-                const int r = std::clamp(src_palette[3 * v] + d, 0, 255);
-                const int g = std::clamp(src_palette[3 * v + 1] + d, 0, 255);
-                const int b = std::clamp(src_palette[3 * v + 2] + d, 0, 255);
-                hit = nearest(by_green, r, g, b);
+            if (!filled[v]) {
+                fill_thresholds(&src_palette[3 * v], offset, levels, by_green,
+                                &table[size_t(v) * size_t(levels)]);
+                filled[v] = true;
             }
-            out[size_t(x)] = uint8_t(hit);
+            out[size_t(x)] = table[size_t(v) * size_t(levels) + levels_here[x]];
         }
         if (GXSETVIRTUALSCANLINE(dst, y, out.data()) != gxSUCCESS)
             return gxERR_BADARG;

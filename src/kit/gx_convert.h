@@ -14,7 +14,8 @@ enum { gxPAL_RGB8 = 5 };  // palette code: count triples R, G, B of 0-255 each
 int GXSETDITHERMATRIX(int matrix);  // gxERR_BADARG for an unknown matrix
 // code gxPAL_RGB8; count 1-256 entries (the palette is copied)
 int GXSETCONVERTPALETTE(int code, const uint8_t *palette, int count);
-// Source and destination of the same size; src_palette holds 256 R, G, B triples.
+// Source and destination of the same size (they may be the same image); src_palette
+// holds 256 R, G, B triples.
 // gxERR_BADARG without a palette or for images that differ in size.
 int GXVIRTUALCONVERT(GXHEADER *src, const uint8_t *src_palette, GXHEADER *dst);
 void gx_convert_reset();  // magic square, no palette
