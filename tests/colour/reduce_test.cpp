@@ -8,11 +8,22 @@
 
 #include "colour/reduce.h"
 #include "colour_fixture.h"
+#include "kit/gx_library.h"
 
 using colourtest::Chart;
 using Rows = std::vector<std::string>;
 
 namespace {
+
+std::vector<uint8_t> screen_seen;
+
+// A `state` line of the script keeps the screen as it is at that moment.
+void keep_screen(FILE *)
+{
+    int w = 0, h = 0;
+    const uint8_t *p = kit_page(0, &w, &h);
+    screen_seen.assign(p, p + size_t(w) * size_t(h));
+}
 
 class Reduce : public Chart {
   protected:
@@ -55,6 +66,46 @@ TEST_F(Reduce, RemapToEightColoursWorkedByHand)
     // Blue moved to index 0, which is no stitch: the count drops from 6 to 4.
     EXPECT_EQ(cells(), (Rows{"1.2", "11."}));
     EXPECT_EQ(NUM_OF_SYMBOLS, 4u);
+    EXPECT_EQ(REDRAW, 1);
+}
+
+TEST_F(Reduce, TheDialogShowsItsChoicesBelowTheMenuBar)
+{
+    std::string lib = std::string("C:") + PAVLOM_RUN_DIR + "/pavlom.gxl";
+    for (char &c : lib)
+        if (c == '/')
+            c = '\\';
+    ASSERT_EQ(GXOPENLIB(&pavlom_lib, lib.c_str()), 0);
+    four_colours();
+    GXSETPALETTERGB(0, 0, 0, 0);
+    GXSETPALETTERGB(255, 63, 63, 63);
+    GXSETPALETTERGB(7, 20, 30, 40);
+    GRSETFILLSTYLE(gxSOLID_FILL, 7, 0);
+    GRDRAWRECT(0, 0, 639, 479, gxFILL);
+    kit_set_state_hook(keep_screen);
+    run("shot reduce-dialog\nstate reduce-dialog\nkey Esc\n");
+    kit_set_state_hook(nullptr);
+    GXCLOSELIB(&pavlom_lib);
+    ASSERT_TRUE(std::filesystem::exists(out_dir / "reduce-dialog.png"));
+    // Boxes are 21 pixels apart from y 25 (menu bar 19, window top 20, first box +5);
+    // the ways at x 8, the counts at the Stucki box's right edge (18) + 250. A ticked
+    // box has dark pixels inside its frame.
+    const struct {
+        int left, top;
+        bool ticked;
+        const char *why;
+    } boxes[] = {{7, 24, false, "Floyd-Steinberg"},
+                 {7, 24 + 3 * 21, true, "remap only"},
+                 {7, 24 + 6 * 21, false, "clustered dot"},
+                 {267, 24, false, "8 colours"},
+                 {267, 24 + 4 * 21, true, "128 colours"}};
+    for (const auto &b : boxes) {
+        int dark = 0;
+        for (int y = b.top + 1; y < b.top + 17; y++)
+            for (int x = b.left + 1; x < b.left + 11; x++)
+                dark += screen_seen[size_t(y) * 640 + size_t(x)] == 0;
+        EXPECT_EQ(dark > 4, b.ticked) << b.why << ": " << dark << " dark pixels";
+    }
     EXPECT_EQ(REDRAW, 1);
 }
 
