@@ -7,14 +7,36 @@
 #include "colour/palette.h"
 
 #include <array>
+#include <string_view>
 
 #include "gui/dialogs.h"
 #include "kit/gx_display.h"
 #include "kit/gx_draw.h"
 #include "kit/gx_mouse.h"
+#include "shell/library_text.h"
 #include "shell/shared_state.h"
 
 enum { EGA_WHITE = 0x3F, EGA_REGISTERS = 16 };
+
+int Read_standard_palette()
+{
+    LIBRARY_TEXT text;
+    const int rc = read_library_text("svgargb.dta", &text);
+    if (rc != 0)
+        return rc;
+    const std::string_view bytes = text.view();
+    size_t pos = 0;
+    for (int i = 0; i < 256; ++i) {
+        std::string_view r, g, b;
+        if (!next_word(bytes, &pos, &r) || !next_word(bytes, &pos, &g) ||
+            !next_word(bytes, &pos, &b))
+            break;
+        fi.palette[3 * i] = uint8_t(word_value(r));
+        fi.palette[3 * i + 1] = uint8_t(word_value(g));
+        fi.palette[3 * i + 2] = uint8_t(word_value(b));
+    }
+    return 0;
+}
 
 void pbits(uint8_t *dest, uint8_t c, uint8_t l, uint8_t h)
 {

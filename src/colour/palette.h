@@ -1,7 +1,8 @@
 // colour/palette.h — the display palette built from the chart palette: darkest and
 // lightest slots, the sorted slots of the symbols, and the DAC or EGA registers.
 // Find_darkest_lightest is called whenever fi.palette changes; set_one_palette follows
-// one slot while a colour is being edited. Results of the int functions carry nothing.
+// one slot while a colour is being edited. Results of the int functions carry nothing,
+// except Read_standard_palette's.
 #pragma once
 #include <cstdint>
 
@@ -11,6 +12,10 @@ struct SORT_PALETTE {
     uint8_t palette_entry;
 };
 
+// The start-up palette, entry svgargb.dta of the resource library ("R G B" words), into
+// fi.palette; colours past the last whole record stay as they are. The result of
+// read_library_text: 0, -1 when the entry is missing, MSG_NO_MEMORY.
+int Read_standard_palette();
 // CHECK_COLORS 1 keeps the symbol colours the user changed, 0 resets every one.
 int Find_darkest_lightest(uint8_t CHECK_COLORS);
 // Exchange sort of the 256 pointers by red, then green, then blue, ascending.

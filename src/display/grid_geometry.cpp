@@ -4,13 +4,11 @@
 #include "display/grid_geometry.h"
 
 #include <cmath>
-#include <string_view>
 
 #include "chart/symbol_table.h"
 #include "colour/palette.h"
 #include "gui/window.h"
 #include "kit/gx_draw.h"
-#include "shell/library_text.h"
 #include "shell/shared_state.h"
 
 // A multiple is tested on the floating-point remainder; a period of 0 has none.
@@ -24,29 +22,9 @@ static bool even(int size)
     return std::fmod(double(size), 2.0) == 0.0;
 }
 
-// Standard palette of the resource library into fi.palette; a missing entry or missing
-// records leave the colours as they are.
-static void load_standard_palette()
-{
-    LIBRARY_TEXT text;
-    if (read_library_text("svgargb.dta", &text) != 0)
-        return;
-    const std::string_view bytes = text.view();
-    size_t pos = 0;
-    for (int i = 0; i < 256; ++i) {
-        std::string_view r, g, b;
-        if (!next_word(bytes, &pos, &r) || !next_word(bytes, &pos, &g) ||
-            !next_word(bytes, &pos, &b))
-            break;
-        fi.palette[3 * i] = uint8_t(word_value(r));
-        fi.palette[3 * i + 1] = uint8_t(word_value(g));
-        fi.palette[3 * i + 2] = uint8_t(word_value(b));
-    }
-}
-
 void Initialize_grid()
 {
-    load_standard_palette();
+    Read_standard_palette();  // a missing entry leaves the colours as they are
     Find_darkest_lightest(0);
     TOP = int16_t(max_height / 2);
     BOTTOM = int16_t(-(max_height / 2 - 1));

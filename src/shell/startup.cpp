@@ -295,22 +295,8 @@ void Check_for_memory()
 
 void Set_original_palette(int z)
 {
-    {
-        LIBRARY_TEXT text;
-        if (read_library_text("svgargb.dta", &text) == MSG_NO_MEMORY)
-            Error_message(MSG_NO_MEMORY, MSG_FATAL);
-        const std::string_view bytes = text.view();
-        size_t pos = 0;
-        for (int i = 0; i < 256; ++i) {
-            std::string_view r, g, b;
-            if (!next_word(bytes, &pos, &r) || !next_word(bytes, &pos, &g) ||
-                !next_word(bytes, &pos, &b))
-                break;
-            fi.palette[3 * i] = uint8_t(word_value(r));
-            fi.palette[3 * i + 1] = uint8_t(word_value(g));
-            fi.palette[3 * i + 2] = uint8_t(word_value(b));
-        }
-    }
+    if (Read_standard_palette() == MSG_NO_MEMORY)
+        Error_message(MSG_NO_MEMORY, MSG_FATAL);
     if (z == 2)
         return;
 
