@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "colour/floss_match.h"
+#include "display/grid_geometry.h"
 #include "files/gif_reader.h"
 #include "gui/dialogs.h"
 #include "kit/dos_files.h"
@@ -71,21 +72,6 @@ static void match_flosses()
     Assign_dmc_to_rgb();
 }
 
-// The chart after a failed reload: the whole picture, shown as coloured squares.
-static void whole_picture_outline()
-{
-    Image_height = current_height = max_height;
-    Image_width = current_width = max_width;
-    TOP = int16_t(max_height / 2);
-    BOTTOM = int16_t(-(max_height / 2 - 1));
-    RIGHT = int16_t(max_width / 2 - 1);
-    LEFT = int16_t(-(max_width / 2));
-    start_col = start_row = 0;
-    end_row = int16_t(max_height - 1);
-    end_col = int16_t(max_width - 1);
-    DOSYMBOLS = 0;
-}
-
 uint8_t Restore_current_image()
 {
     if (open_this_file && open_this_file != input_file_name) {
@@ -104,7 +90,9 @@ uint8_t Restore_current_image()
     if (rc != 0) {
         if (rc > 0)
             Error_message(uint8_t(rc), MSG_ORDINARY);
+        // the chart after a failed reload: the whole picture, shown as coloured squares
         whole_picture_outline();
+        DOSYMBOLS = 0;
         return 0;
     }
     if (current_file_type == 1) {

@@ -22,10 +22,10 @@ static bool even(int size)
     return std::fmod(double(size), 2.0) == 0.0;
 }
 
-void Initialize_grid()
+void whole_picture_outline()
 {
-    Read_standard_palette();  // a missing entry leaves the colours as they are
-    Find_darkest_lightest(0);
+    Image_height = current_height = max_height;
+    Image_width = current_width = max_width;
     TOP = int16_t(max_height / 2);
     BOTTOM = int16_t(-(max_height / 2 - 1));
     RIGHT = int16_t(max_width / 2 - 1);
@@ -33,14 +33,19 @@ void Initialize_grid()
     start_col = start_row = 0;
     end_row = int16_t(max_height - 1);
     end_col = int16_t(max_width - 1);
+}
+
+void Initialize_grid()
+{
+    Read_standard_palette();  // a missing entry leaves the colours as they are
+    Find_darkest_lightest(0);
+    whole_picture_outline();
     const int qx = ((viewport_right - viewport_left) / 2) / 10;
     const int qy = ((viewport_bottom - viewport_top) / 2) / (FONTDEEP + 2);
     world_ll_x = int16_t(-qx);
     world_ur_x = int16_t(qx);
     world_ur_y = int16_t(qy - 1);
     world_ll_y = int16_t(-(qy - 1));
-    Image_width = current_width = max_width;
-    Image_height = current_height = max_height;
     REDRAW = 1;
     DOSYMBOLS = 0;
     file_name[0] = 0;

@@ -13,6 +13,7 @@
 #include "chart/symbol_table.h"
 #include "colour/floss_match.h"
 #include "colour/palette.h"
+#include "display/grid_geometry.h"
 #include "files/gif_reader.h"
 #include "gui/dialogs.h"
 #include "gui/menubar.h"
@@ -463,15 +464,7 @@ void initialize(uint8_t LEFTIE)
     dot();
 
     // the empty chart of the whole picture
-    Image_height = current_height = max_height;
-    Image_width = current_width = max_width;
-    TOP = int16_t(max_height / 2);
-    BOTTOM = int16_t(-(max_height / 2 - 1));
-    RIGHT = int16_t(max_width / 2 - 1);
-    LEFT = int16_t(-(max_width / 2));
-    start_col = start_row = 0;
-    end_row = int16_t(max_height - 1);
-    end_col = int16_t(max_width - 1);
+    whole_picture_outline();
     dot();
 
     library_box_width_up = library_box_width_down = 1;
