@@ -3,7 +3,8 @@
 // a stitch's own running colour is never changed, only neighbours not yet visited get
 // a share of its error. Each share is (error x weight) / divisor, truncated toward
 // zero, computed from the full error, and added with clamping: what truncation loses
-// is dropped.
+// is dropped. The pass reads and writes the chart a row at a time, polling for an abort
+// before every stitch it copies; an aborted pass leaves the row it was on unwritten.
 #include "colour/dither.h"
 
 #include <memory>
@@ -16,10 +17,11 @@
 #include "colour/nearest_colour.h"
 #include "colour/reduce.h"
 #include "gui/dialogs.h"
+#include "shell/input.h"
 #include "shell/messages.h"
 #include "shell/shared_state.h"
 
-enum { TX_MOVING = 12 };
+enum { TX_MOVING = 12, KEY_ESC = 27, KEY_DEL = 339 };
 
 uint8_t addb(uint8_t n1, int n2)
 {
@@ -199,14 +201,24 @@ static int8_t load_row(int row, int16_t *line)
     return 0;
 }
 
+static bool aborted()
+{
+    const int key = Check_abort();
+    return key == KEY_ESC || key == KEY_DEL;
+}
+
 // Row y, stitch by stitch: the nearest colour, the error, and the shares of the next two
 // stitches of the row, whose running colours stay in registers since each depends on
 // the one before. The rows below get their shares afterwards (spread_below): no stitch
 // of row y reads them, and each of their stitches takes its shares in the same order,
 // with the same clamping, as diffuseFloyd, diffuseBurkes and diffuseStucki give them.
+// Meanwhile the row is copied out to `written` and row y + 3 (`ahead`, when there is
+// one) in as running colours over the stitches done, polling for an abort before every
+// stitch copied, as putline and getline do; the polls then overlap the dithering.
+// -1 at once on an abort.
 template <uint16_t TYPE>
-static void row_pass(const int16_t *line0, int16_t *err, int width, NEAREST_CACHE *nearest,
-                     uint8_t *out)
+static int8_t row_pass(int16_t *line0, int16_t *err, int width, NEAREST_CACHE *nearest,
+                       uint8_t *out, uint8_t *written, const uint8_t *ahead)
 {
     int nr = line0[0], ng = line0[1], nb = line0[2];
     int ar = 0, ag = 0, ab = 0;
@@ -243,7 +255,19 @@ static void row_pass(const int16_t *line0, int16_t *err, int width, NEAREST_CACH
                 ab = clamp_add(ab, eb * 4 / DIVISOR);
             }
         }
+        if (aborted())
+            return -1;
+        written[x] = out[x];
+        if (ahead) {
+            if (aborted())
+                return -1;
+            const uint8_t *c = &fi.palette[3 * ahead[x]];  // line0 up to x is done with
+            line0[3 * x] = c[0];
+            line0[3 * x + 1] = c[1];
+            line0[3 * x + 2] = c[2];
+        }
     }
+    return 0;
 }
 
 template <uint16_t TYPE> static void spread_below(PASS *p, int y)
@@ -274,21 +298,24 @@ template <uint16_t TYPE> static void spread_below(PASS *p, int y)
 }
 
 template <uint16_t TYPE>
-static int8_t pass(PASS *p, NEAREST_CACHE *nearest, WINDOW *w, uint8_t *out)
+static int8_t pass(PASS *p, NEAREST_CACHE *nearest, WINDOW *w, uint8_t *out, uint8_t *ahead_row)
 {
     for (int y = 0; y < p->depth; y++) {
         updateWait(w, y, p->depth);
-        row_pass<TYPE>(p->line[0], p->err, p->width, nearest, out);
-        spread_below<TYPE>(p, y);
-        if (putline(out, y) != 0)
+        const bool ahead = y + 3 < p->depth;
+        GXGETVIRTUALSCANLINE(&all_symbols, start_row + y, this_row);
+        if (ahead)
+            GXGETVIRTUALSCANLINE(&all_symbols, start_row + y + 3, ahead_row);
+        if (row_pass<TYPE>(p->line[0], p->err, p->width, nearest, out, this_row + start_col,
+                           ahead ? ahead_row + start_col : nullptr) != 0)
             return -1;
-        // Row y + 1 becomes the current row, y + 2 the next; the freed buffer takes y + 3.
+        GXSETVIRTUALSCANLINE(&all_symbols, start_row + y, this_row);
+        spread_below<TYPE>(p, y);
+        // Row y + 1 becomes the current row, y + 2 the next; the freed buffer holds y + 3.
         int16_t *done = p->line[0];
         p->line[0] = p->line[1];
         p->line[1] = p->line[2];
         p->line[2] = done;
-        if (y + 3 < p->depth && load_row(y + 3, p->line[2]) != 0)
-            return -1;
     }
     return 0;
 }
@@ -317,7 +344,8 @@ int8_t ditherfile()
 
     WINDOW *w = openWait(reduce_prompt(TX_MOVING), 1);
     std::unique_ptr<uint8_t[]> new_image_line(new (std::nothrow) uint8_t[size_t(p.width)]());
-    if (!new_image_line) {
+    std::unique_ptr<uint8_t[]> ahead_row(new (std::nothrow) uint8_t[size_t(all_symbols.bplin)]());
+    if (!new_image_line || !ahead_row) {
         closeWait(w);
         Error_message(MSG_NO_MEMORY, MSG_ORDINARY);
         return -1;
@@ -327,16 +355,16 @@ int8_t ditherfile()
     int8_t result;
     switch (reduce_state.dithertype) {
     case DITHER_FLOYD:
-        result = pass<DITHER_FLOYD>(&p, &nearest, w, new_image_line.get());
+        result = pass<DITHER_FLOYD>(&p, &nearest, w, new_image_line.get(), ahead_row.get());
         break;
     case DITHER_BURKES:
-        result = pass<DITHER_BURKES>(&p, &nearest, w, new_image_line.get());
+        result = pass<DITHER_BURKES>(&p, &nearest, w, new_image_line.get(), ahead_row.get());
         break;
     case DITHER_STUCKI:
-        result = pass<DITHER_STUCKI>(&p, &nearest, w, new_image_line.get());
+        result = pass<DITHER_STUCKI>(&p, &nearest, w, new_image_line.get(), ahead_row.get());
         break;
     default:
-        result = pass<DITHER_REMAP>(&p, &nearest, w, new_image_line.get());
+        result = pass<DITHER_REMAP>(&p, &nearest, w, new_image_line.get(), ahead_row.get());
         break;
     }
     closeWait(w);
