@@ -272,105 +272,116 @@ static bool edit_field_key(WINDOW *w, EDITFIELD *f, int k)
     return stop;
 }
 
-void STD_Keyboard(WINDOW *w)
+// Reads the waiting key and offers it to the window's controls in chain order until one
+// keeps it (offer returns true), then moves the pointer onto a queued press.
+static void offer_key(WINDOW *w, bool (*offer)(WINDOW *w, OBJECTHEAD *o, int k))
 {
     if (!bios_key_waiting())
         return;
     const int k = read_key();
     for (auto *o = static_cast<OBJECTHEAD *>(w->head.next); o;
-         o = static_cast<OBJECTHEAD *>(o->next)) {
-        bool stop = false;
-        switch (o->type) {
-        case OBJ_EDITFIELD:
-            stop = edit_field_key(w, reinterpret_cast<EDITFIELD *>(o), k);
+         o = static_cast<OBJECTHEAD *>(o->next))
+        if (offer(w, o, k))
             break;
-        case OBJ_BUTTON: {
-            auto *b = reinterpret_cast<BUTTON *>(o);
-            // a later button with the same key wins
-            if (k < 255 && upper(k) == b->key_stroke)
-                queue_press(b->frame.left + 1, b->frame.top + 1);
-            break;
-        }
-        case OBJ_VSCROLL: {
-            auto *sb = reinterpret_cast<SCROLLBAR *>(o);
-            if (sb->active != 1)
-                break;
-            // at its start the thumb sits one pixel below the trough's top
-            if (k == KEY_PGUP && sb->thumb.top > sb->jump.top + 1) {
-                queue_press(sb->frame.left + 1, sb->jump.top + 1);
-                stop = true;
-            } else if (k == KEY_PGDN && sb->thumb.bottom < sb->jump.bottom) {
-                queue_press(sb->frame.left + 1, sb->jump.bottom - 1);
-                stop = true;
-            }
-            break;
-        }
-        case OBJ_CHECKBOX: {
-            auto *cb = reinterpret_cast<CHECKBOX *>(o);
-            if (k >= 32 && k <= 126 && upper(k) == cb->key_stroke) {
-                queue_press(cb->frame.left + 1, cb->frame.top + 1);
-                stop = true;
-            }
-            break;
-        }
-        default:
-            break;
-        }
-        if (stop)
-            break;
-    }
     move_to_press();
+}
+
+// A button's shortcut queues a press on it; the walk goes on, so a later button with
+// the same key wins.
+static void button_key(const BUTTON *b, int k)
+{
+    if (k < 255 && upper(k) == b->key_stroke)
+        queue_press(b->frame.left + 1, b->frame.top + 1);
+}
+
+static bool std_key(WINDOW *w, OBJECTHEAD *o, int k)
+{
+    switch (o->type) {
+    case OBJ_EDITFIELD:
+        return edit_field_key(w, reinterpret_cast<EDITFIELD *>(o), k);
+    case OBJ_BUTTON:
+        button_key(reinterpret_cast<BUTTON *>(o), k);
+        return false;
+    case OBJ_VSCROLL: {
+        auto *sb = reinterpret_cast<SCROLLBAR *>(o);
+        if (sb->active != 1)
+            return false;
+        // at its start the thumb sits one pixel below the trough's top
+        if (k == KEY_PGUP && sb->thumb.top > sb->jump.top + 1) {
+            queue_press(sb->frame.left + 1, sb->jump.top + 1);
+            return true;
+        }
+        if (k == KEY_PGDN && sb->thumb.bottom < sb->jump.bottom) {
+            queue_press(sb->frame.left + 1, sb->jump.bottom - 1);
+            return true;
+        }
+        return false;
+    }
+    case OBJ_CHECKBOX: {
+        auto *cb = reinterpret_cast<CHECKBOX *>(o);
+        if (k >= 32 && k <= 126 && upper(k) == cb->key_stroke) {
+            queue_press(cb->frame.left + 1, cb->frame.top + 1);
+            return true;
+        }
+        return false;
+    }
+    default:
+        return false;
+    }
+}
+
+void STD_Keyboard(WINDOW *w)
+{
+    offer_key(w, std_key);
+}
+
+static bool menu_key(WINDOW *, OBJECTHEAD *o, int k)
+{
+    if (o->type == OBJ_BUTTON) {
+        button_key(reinterpret_cast<BUTTON *>(o), k);
+    } else if (o->type == OBJ_LIST) {
+        auto *l = reinterpret_cast<LIST *>(o);
+        const int mid_x = (l->frame.left + l->frame.right) / 2;
+        if (k < 255 && upper(k) == l->key_stroke) {
+            if (l->active) {
+                l->active = 0;
+                l->this_entry = -1;
+            } else {
+                l->active = 0xFF;
+                l->this_entry = -1;
+                queue_press(mid_x, l->frame.top + 2);
+            }
+            return true;
+        }
+        if (l->active && k == KEY_DOWN && l->this_entry + 1 < l->depth &&
+            l->this_entry + 1 < l->count) {
+            const int line = l->this_entry + 1;
+            queue_press(mid_x, l->frame.top + line * MENULINEDEEP + MENULINEDEEP / 2);
+            return true;
+        }
+        if (l->active && k == KEY_UP && l->this_entry >= 1) {
+            const int line = l->this_entry - 1;
+            queue_press(mid_x, l->frame.top + line * MENULINEDEEP + MENULINEDEEP / 2);
+            return true;
+        }
+    } else if (o->type == OBJ_VSCROLL) {
+        // a menu's scroll bar steps while its value can move, wherever the thumb is
+        auto *sb = reinterpret_cast<SCROLLBAR *>(o);
+        if (sb->active == 1 && k == KEY_PGUP && sb->cur > sb->min) {
+            queue_press(sb->frame.left + 1, sb->jump.top + 1);
+            return true;
+        }
+        if (sb->active == 1 && k == KEY_PGDN && sb->cur < sb->max) {
+            queue_press(sb->frame.left + 1, sb->jump.bottom - 1);
+            return true;
+        }
+    }
+    return false;
 }
 
 void Menu_Keyboard(WINDOW *w)
 {
-    if (!bios_key_waiting())
-        return;
-    const int k = read_key();
-    for (auto *o = static_cast<OBJECTHEAD *>(w->head.next); o;
-         o = static_cast<OBJECTHEAD *>(o->next)) {
-        bool stop = false;
-        if (o->type == OBJ_BUTTON) {
-            auto *b = reinterpret_cast<BUTTON *>(o);
-            if (k < 255 && upper(k) == b->key_stroke)
-                queue_press(b->frame.left + 1, b->frame.top + 1);
-        } else if (o->type == OBJ_LIST) {
-            auto *l = reinterpret_cast<LIST *>(o);
-            const int mid_x = (l->frame.left + l->frame.right) / 2;
-            if (k < 255 && upper(k) == l->key_stroke) {
-                if (l->active) {
-                    l->active = 0;
-                    l->this_entry = -1;
-                } else {
-                    l->active = 0xFF;
-                    l->this_entry = -1;
-                    queue_press(mid_x, l->frame.top + 2);
-                }
-                stop = true;
-            } else if (l->active && k == KEY_DOWN && l->this_entry + 1 < l->depth &&
-                       l->this_entry + 1 < l->count) {
-                const int line = l->this_entry + 1;
-                queue_press(mid_x, l->frame.top + line * MENULINEDEEP + MENULINEDEEP / 2);
-                stop = true;
-            } else if (l->active && k == KEY_UP && l->this_entry >= 1) {
-                const int line = l->this_entry - 1;
-                queue_press(mid_x, l->frame.top + line * MENULINEDEEP + MENULINEDEEP / 2);
-                stop = true;
-            }
-        } else if (o->type == OBJ_VSCROLL) {
-            auto *sb = reinterpret_cast<SCROLLBAR *>(o);
-            if (sb->active == 1 && k == KEY_PGUP && sb->cur > sb->min) {
-                queue_press(sb->frame.left + 1, sb->jump.top + 1);
-                stop = true;
-            } else if (sb->active == 1 && k == KEY_PGDN && sb->cur < sb->max) {
-                queue_press(sb->frame.left + 1, sb->jump.bottom - 1);
-                stop = true;
-            }
-        }
-        if (stop)
-            break;
-    }
-    move_to_press();
+    offer_key(w, menu_key);
 }
 
 int doMenu(int m)
