@@ -15,33 +15,7 @@
 #include "kit/dos_files.h"
 #include "kit/input_state.h"
 #include "kit/printer_port.h"
-
-// Folders made by this file's tests; removed when the program ends.
-static struct TEMP_DIRS {
-    std::vector<std::string> made;
-    ~TEMP_DIRS()
-    {
-        for (const auto &d : made)
-            std::filesystem::remove_all(d);
-    }
-} temp_dirs;
-
-static std::string temp_dir()
-{
-    std::string pattern = testing::TempDir() + "kit_printer_XXXXXX";
-    if (!mkdtemp(pattern.data()))
-        return ".";
-    temp_dirs.made.push_back(pattern);
-    return pattern;
-}
-
-static std::string read_file(const std::string &path)
-{
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
+#include "kit_test_files.h"
 
 static int print_all(const std::string &bytes, int port)
 {
@@ -61,7 +35,7 @@ static std::string every_byte()
 
 TEST(PrinterHeadless, BytesGoToTheOutputFolderExactly)
 {
-    const std::string dir = temp_dir();
+    const std::string dir = kittest::temp_dir("kit_printer");
     ASSERT_EQ(kit_headless_begin("", dir.c_str()), 0);
     EXPECT_EQ(bios_printer(1, 0, 0), PRN_SELECTED | PRN_NOT_BUSY);
     EXPECT_EQ(bios_printer(2, 0, 0), PRN_SELECTED | PRN_NOT_BUSY);
@@ -69,29 +43,29 @@ TEST(PrinterHeadless, BytesGoToTheOutputFolderExactly)
     EXPECT_EQ(print_all(job, 0), PRN_SELECTED | PRN_NOT_BUSY);
     print_all("second port", 1);
     printer_close_all();
-    EXPECT_EQ(read_file(dir + "/printer-1.prn"), job);
-    EXPECT_EQ(read_file(dir + "/printer-2.prn"), "second port");
+    EXPECT_EQ(kittest::read_file(dir + "/printer-1.prn"), job);
+    EXPECT_EQ(kittest::read_file(dir + "/printer-2.prn"), "second port");
 
     print_all("more", 0);  // a second job of the same run adds to the file
     printer_close_all();
-    EXPECT_EQ(read_file(dir + "/printer-1.prn"), job + "more");
+    EXPECT_EQ(kittest::read_file(dir + "/printer-1.prn"), job + "more");
 
     ASSERT_EQ(kit_headless_begin("", dir.c_str()), 0);  // a new run starts it empty
     print_all("new", 0);
     printer_close_all();
-    EXPECT_EQ(read_file(dir + "/printer-1.prn"), "new");
+    EXPECT_EQ(kittest::read_file(dir + "/printer-1.prn"), "new");
 }
 
 TEST(PrinterHeadless, ALongJobIsWrittenWhole)
 {
-    const std::string dir = temp_dir();
+    const std::string dir = kittest::temp_dir("kit_printer");
     ASSERT_EQ(kit_headless_begin("", dir.c_str()), 0);
     std::string job;
     for (int i = 0; i < 40000; i++)
         job += char((i * 7) & 255);
     print_all(job, 2);
     printer_close_all();
-    EXPECT_EQ(read_file(dir + "/printer-3.prn"), job);
+    EXPECT_EQ(kittest::read_file(dir + "/printer-3.prn"), job);
 }
 
 TEST(PrinterPorts, PortsOutsideTheRangeFail)
@@ -137,7 +111,7 @@ TEST_F(PrinterSpool, AJobIsAppendedToTheSpoolFile)
     std::ofstream(dir + "/LPT1.PRN") << "earlier job\n";
     EXPECT_EQ(print_all("ESC E" + every_byte(), 0), PRN_SELECTED | PRN_NOT_BUSY);
     printer_close_all();
-    EXPECT_EQ(read_file(dir + "/LPT1.PRN"), "earlier job\nESC E" + every_byte());
+    EXPECT_EQ(kittest::read_file(dir + "/LPT1.PRN"), "earlier job\nESC E" + every_byte());
 }
 
 TEST_F(PrinterSpool, AStuckPrinterTimesOutInsteadOfHanging)

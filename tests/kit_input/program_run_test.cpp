@@ -8,24 +8,7 @@
 #include <unistd.h>
 #include <vector>
 
-// Folders made by this file's tests; removed when the program ends.
-static struct TEMP_DIRS {
-    std::vector<std::string> made;
-    ~TEMP_DIRS()
-    {
-        for (const auto &d : made)
-            std::filesystem::remove_all(d);
-    }
-} temp_dirs;
-
-static std::string temp_dir()
-{
-    std::string pattern = testing::TempDir() + "kit_run_XXXXXX";
-    if (!mkdtemp(pattern.data()))
-        return ".";
-    temp_dirs.made.push_back(pattern);
-    return pattern;
-}
+#include "kit_test_files.h"
 
 // Runs the program in the start directory; its stderr and "status=N" at the end.
 static std::string run_program(const std::string &script_text, const std::string &dir)
@@ -35,21 +18,12 @@ static std::string run_program(const std::string &script_text, const std::string
     const std::string command = std::string("cd '") + PAVLOM_RUN_DIR + "' && '" + PAVLOM_BINARY +
                                 "' --headless '--script=" + script + "' '--out=" + dir +
                                 "/out' 2>&1 >/dev/null; echo status=$?";
-    std::string out;
-    FILE *p = popen(command.c_str(), "r");
-    if (!p)
-        return out;
-    char buf[256];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
-        out.append(buf, n);
-    pclose(p);
-    return out;
+    return kittest::command_output(command);
 }
 
 TEST(ProgramRun, AShotOfTheStartScreenAndTheEndOfTheScript)
 {
-    const std::string dir = temp_dir();
+    const std::string dir = kittest::temp_dir("kit_run");
     const std::string out = run_program("# the start screen\nshot main\n", dir);
     EXPECT_NE(out.find("status=0"), std::string::npos) << out;
     const std::string size = "/usr/bin/python3 -c 'import sys; from PIL import Image; "
@@ -65,7 +39,7 @@ TEST(ProgramRun, AShotOfTheStartScreenAndTheEndOfTheScript)
 
 TEST(ProgramRun, ABadScriptLineStopsBeforeTheStart)
 {
-    const std::string dir = temp_dir();
+    const std::string dir = kittest::temp_dir("kit_run");
     const std::string out = run_program("shot main\nkey Foo\n", dir);
     EXPECT_NE(out.find(dir + "/s.txt:2: unknown key name: Foo"), std::string::npos) << out;
     EXPECT_NE(out.find("status=0"), std::string::npos) << out;

@@ -13,39 +13,7 @@
 #include "kit/gx_text.h"
 #include "kit/input_state.h"
 #include "kit/screen.h"
-
-// Folders made by this file's tests; removed when the program ends.
-static struct TEMP_DIRS {
-    std::vector<std::string> made;
-    ~TEMP_DIRS()
-    {
-        for (const auto &d : made)
-            std::filesystem::remove_all(d);
-    }
-} temp_dirs;
-
-static std::string temp_dir()
-{
-    std::string pattern = testing::TempDir() + "kit_screen_XXXXXX";
-    if (!mkdtemp(pattern.data()))
-        return ".";
-    temp_dirs.made.push_back(pattern);
-    return pattern;
-}
-
-static std::string run(const std::string &command)
-{
-    std::string out;
-    FILE *p = popen(command.c_str(), "r");
-    if (!p)
-        return out;
-    char buf[256];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
-        out.append(buf, n);
-    pclose(p);
-    return out;
-}
+#include "kit_test_files.h"
 
 // "W H" and then "R G B" of each asked pixel, one a line, as Pillow reads the file.
 static std::string pillow_pixels(const std::string &png, const char *points)
@@ -57,7 +25,8 @@ static std::string pillow_pixels(const std::string &png, const char *points)
                            "for p in sys.argv[2].split(\";\"):\n"
                            "    x, y = map(int, p.split(\",\"))\n"
                            "    print(*im.getpixel((x, y)))\n";
-    return run("/usr/bin/python3 -c '" + py + "' '" + png + "' '" + points + "' 2>&1");
+    return kittest::command_output("/usr/bin/python3 -c '" + py + "' '" + png + "' '" + points +
+                                   "' 2>&1");
 }
 
 static std::string rgb_line(int slot)
@@ -72,7 +41,7 @@ class ScreenOutput : public testing::Test {
   protected:
     void SetUp() override
     {
-        dir = temp_dir();
+        dir = kittest::temp_dir("kit_screen");
         ASSERT_EQ(kit_headless_begin("", dir.c_str()), 0);
         ASSERT_EQ(GXSETDISPLAY(37), 0);
         ASSERT_EQ(GXSETMODE(1), 0);

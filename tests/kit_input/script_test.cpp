@@ -15,33 +15,7 @@
 #include "kit/bios.h"
 #include "kit/gx_mouse.h"
 #include "kit/input_state.h"
-
-// Folders made by this file's tests; removed when the program ends.
-static struct TEMP_DIRS {
-    std::vector<std::string> made;
-    ~TEMP_DIRS()
-    {
-        for (const auto &d : made)
-            std::filesystem::remove_all(d);
-    }
-} temp_dirs;
-
-static std::string temp_dir()
-{
-    std::string pattern = testing::TempDir() + "kit_input_XXXXXX";
-    if (!mkdtemp(pattern.data()))
-        return ".";
-    temp_dirs.made.push_back(pattern);
-    return pattern;
-}
-
-static std::string read_file(const std::string &path)
-{
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
+#include "kit_test_files.h"
 
 // Polls for a key until one is waiting; the number of polls, or -1 after `limit`.
 static int polls_until_key(int limit)
@@ -116,7 +90,7 @@ TEST(ScriptParser, TypeSendsEveryCharacterAsTyped)
 
 TEST(ScriptParser, AFileWithABadLineFailsTheStart)
 {
-    const std::string dir = temp_dir();
+    const std::string dir = kittest::temp_dir("kit_input");
     const std::string path = dir + "/bad.txt";
     std::ofstream(path) << "key a\nclick 1\n";
     std::string opt = "--script=" + path;
@@ -131,7 +105,7 @@ TEST(ScriptParser, AFileWithABadLineFailsTheStart)
 
 TEST(KitStart, TakesItsOptionsOutOfTheArguments)
 {
-    const std::string dir = temp_dir();
+    const std::string dir = kittest::temp_dir("kit_input");
     const std::string path = dir + "/s.txt";
     std::ofstream(path) << "key a\n";
     std::string script = "--script=" + path, out = "--out=" + dir + "/out";
@@ -188,14 +162,14 @@ static void run_one_key_program(const std::string &script_path, int busy_polls)
 
 TEST(KitStartDeathTest, AUsedUpScriptEndsTheProgramAtTheNextIdlePoll)
 {
-    const std::string path = temp_dir() + "/s.txt";
+    const std::string path = kittest::temp_dir("kit_input") + "/s.txt";
     std::ofstream(path) << "key a\n";
     EXPECT_EXIT(run_one_key_program(path, 0), testing::ExitedWithCode(3), "");
 }
 
 TEST(KitStartDeathTest, AWaitBoxHoldsTheQuitUntilItCloses)
 {
-    const std::string path = temp_dir() + "/s.txt";
+    const std::string path = kittest::temp_dir("kit_input") + "/s.txt";
     std::ofstream(path) << "key a\n";
     EXPECT_EXIT(run_one_key_program(path, 1000), testing::ExitedWithCode(3), "");
 }
@@ -263,7 +237,7 @@ TEST(ScriptDelivery, PressDragAndRelease)
 
 TEST(ScriptDelivery, AfterAKeyTheNextLineWaitsForTheProgramToAskForAKey)
 {
-    const std::string dir = temp_dir();
+    const std::string dir = kittest::temp_dir("kit_input");
     ASSERT_EQ(kit_headless_begin("key a\nstate after\nclick 5 5\n", dir.c_str()), 0);
     GRINITMOUSE();
     EXPECT_EQ(bios_read_key(), 'a');
@@ -448,10 +422,10 @@ static void dump_two_values(FILE *out)
 
 TEST(ScriptFiles, StateWritesTheHooksLines)
 {
-    const std::string dir = temp_dir();
+    const std::string dir = kittest::temp_dir("kit_input");
     kit_set_state_hook(dump_two_values);
     ASSERT_EQ(kit_headless_begin("state now\n", dir.c_str()), 0);
     bios_key_waiting();
-    EXPECT_EQ(read_file(dir + "/now.txt"), "REDRAW 1\nSHOWING 3\n");
+    EXPECT_EQ(kittest::read_file(dir + "/now.txt"), "REDRAW 1\nSHOWING 3\n");
     kit_set_state_hook(nullptr);
 }

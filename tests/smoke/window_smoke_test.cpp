@@ -14,23 +14,18 @@
 #include <unistd.h>
 #include <vector>
 
+#include "../kit_input/kit_test_files.h"
+
 #ifndef WINDOW_PROBE
 #define WINDOW_PROBE PAVLOM_BINARY_DIR "/tools/window_probe"
 #endif
 
 namespace {
 
+// The command's output without its trailing line ends and blanks.
 std::string run(const std::string &command)
 {
-    std::string out;
-    FILE *p = popen(command.c_str(), "r");
-    if (!p)
-        return out;
-    char buf[256];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
-        out.append(buf, n);
-    pclose(p);
+    std::string out = kittest::command_output(command);
     while (!out.empty() && (out.back() == '\n' || out.back() == ' '))
         out.pop_back();
     return out;
