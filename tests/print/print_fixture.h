@@ -1,0 +1,162 @@
+// tests/print/print_fixture.h — a chart picture on a headless 640x480 screen of 256
+// colours with charts placed from rows of text (one character per cell: '.' is 0,
+// '1'-'9' and 'a'-'z' are 1-35), for the census, the band renderer and the printer.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "kit/backend.h"
+#include "kit/gx_display.h"
+#include "kit/gx_draw.h"
+#include "kit/gx_text.h"
+#include "kit/gx_virtual.h"
+#include "print/page_bands.h"
+#include "shell/shared_state.h"
+
+namespace printtest {
+
+using Bytes = std::vector<uint8_t>;
+
+inline int cell_value(char c)
+{
+    if (c == '.')
+        return 0;
+    if (c >= '1' && c <= '9')
+        return c - '0';
+    return c - 'a' + 10;
+}
+
+inline Bytes read_bytes(const std::filesystem::path &p)
+{
+    std::ifstream f(p, std::ios::binary);
+    return Bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+}
+
+inline void write_text(const std::filesystem::path &p, const std::string &s)
+{
+    std::ofstream f(p, std::ios::binary);
+    f << s;
+}
+
+class Print : public ::testing::Test {
+  protected:
+    void SetUp() override { begin(640, 480); }
+
+    void TearDown() override
+    {
+        GXDESTROYVIRTUAL(&all_symbols);
+        this_row = nullptr;
+        if (in_file)
+            std::fclose(in_file);
+        in_file = nullptr;
+    }
+
+    void begin(int width, int height)
+    {
+        GXDESTROYVIRTUAL(&all_symbols);
+        reset_shared_state();
+        page_bands_reset();
+        const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
+        out_dir = std::filesystem::path(PAVLOM_BINARY_DIR) / "test-out" / "print" /
+                  (std::string(info->test_suite_name()) + "." + info->name());
+        std::filesystem::remove_all(out_dir);
+        std::filesystem::create_directories(out_dir);
+        script("");
+        ASSERT_EQ(GXSETDISPLAY(37), 0);
+        ASSERT_EQ(GXSETMODE(1), 0);
+        gx_draw_reset();
+        videomode = 37;
+        max_x_screen = 639;
+        max_y_screen = 479;
+        FONTDEEP = 14;
+        MENUBARDEEP = 19;
+        MENULINEDEEP = 19;
+        default_text = gxFONT_8X14;
+        lightest_color = 255;
+        darkest_color = 0;
+        Max_palette_colors = 255;
+        system_bits_per_pixel = 8;
+        bits_per_pixel = 8;
+        memory_to_use[0] = 0;
+        max_memory_options = 0;
+        left_window_corner = 50;
+        top_window_corner = 60;
+        fakeMouseDown = {-1, -1};
+        max_width = int16_t(width);
+        max_height = int16_t(height);
+        ASSERT_EQ(GXCREATEVIRTUAL(0, &all_symbols, 37, width, height), 0);
+        row.assign(size_t(width), 0);
+        this_row = row.data();
+    }
+
+    void script(const std::string &text) { kit_headless_begin(text.c_str(), out_dir.c_str()); }
+
+    // The chart outline for a chart of w x h cells, as a load sets it.
+    static void outline(int w, int h)
+    {
+        Image_width = current_width = int16_t(w);
+        Image_height = current_height = int16_t(h);
+        TOP = int16_t(h / 2);
+        BOTTOM = int16_t(TOP - h + 1);
+        RIGHT = int16_t(w / 2 - 1);
+        LEFT = int16_t(RIGHT - w + 1);
+        start_row = int16_t(max_height / 2 - TOP);
+        start_col = int16_t(max_width / 2 + LEFT);
+        end_row = int16_t(max_height / 2 - BOTTOM);
+        end_col = int16_t(max_width / 2 + RIGHT);
+    }
+
+    // A chart from rows of cell values, centred as a load places it.
+    static void chart(const std::vector<Bytes> &rows)
+    {
+        outline(int(rows[0].size()), int(rows.size()));
+        NUM_OF_SYMBOLS = 0;
+        std::vector<uint8_t> buf(static_cast<size_t>(max_width));
+        for (size_t y = 0; y < rows.size(); y++) {
+            GXGETVIRTUALSCANLINE(&all_symbols, start_row + int(y), buf.data());
+            for (size_t x = 0; x < rows[y].size(); x++) {
+                buf[size_t(start_col) + x] = rows[y][x];
+                NUM_OF_SYMBOLS += rows[y][x] != 0;
+            }
+            GXSETVIRTUALSCANLINE(&all_symbols, start_row + int(y), buf.data());
+        }
+    }
+
+    static void chart_text(const std::vector<std::string> &rows)
+    {
+        std::vector<Bytes> b;
+        for (const std::string &s : rows) {
+            Bytes r;
+            for (char c : s)
+                r.push_back(uint8_t(cell_value(c)));
+            b.push_back(r);
+        }
+        chart(b);
+    }
+
+    // A chart of w x h cells all holding v.
+    static void chart_filled(int w, int h, uint8_t v)
+    {
+        chart(std::vector<Bytes>(size_t(h), Bytes(size_t(w), v)));
+    }
+
+    // A chart 500 cells wide holding n cells of v, the rest of its last row empty.
+    static void chart_count(int n, uint8_t v)
+    {
+        std::vector<Bytes> rows(size_t((n + 499) / 500), Bytes(500, v));
+        for (int k = n; k < int(rows.size()) * 500; k++)
+            rows.back()[size_t(k % 500)] = 0;
+        chart(rows);
+    }
+
+    std::filesystem::path out_dir;
+    std::vector<uint8_t> row;
+};
+
+}  // namespace printtest
