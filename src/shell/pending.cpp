@@ -30,8 +30,6 @@
 int Show_colors(uint8_t) { return 0; }
 
 // chart
-int Show_symbols(uint8_t) { return 0; }
-void Mass_symbol_update() {}
 void View_symbols() {}
 int Row_column_edit() { return 0; }
 
@@ -54,3 +52,4 @@ void Size_calculations() {}
 int Check_size() { return 2; }
 int Save_new_size(int, int) { return -1; }
 void Print_it(int) {}
+void Find_all_symbols(int, int, int, int) {}
