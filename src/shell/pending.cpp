@@ -52,4 +52,3 @@ void Size_calculations() {}
 int Check_size() { return 2; }
 int Save_new_size(int, int) { return -1; }
 void Print_it(int) {}
-void Find_all_symbols(int, int, int, int) {}
