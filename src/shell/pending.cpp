@@ -44,7 +44,6 @@ int Scroll_image() { return 0; }
 int Save_edited_stuff(int) { return 0; }
 
 // shell, sizing, print
-void Configuration() {}
 int Size_menu() { return 0; }
 int Scale_menu() { return 0; }
 int isfloatnumber(int) { return 0; }

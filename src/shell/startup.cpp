@@ -136,9 +136,10 @@ static int MYFARFREE(void *ptr)
     std::free(ptr);
     return 0;
 }
+// The heap's free memory; asking for the conventional kind would ask this hook again.
 static uint32_t MYFARCORELEFT()
 {
-    return GXVIRTUALFREE(gxCMM);
+    return GXVIRTUALFREE(gxXMM);
 }
 
 static void dot()

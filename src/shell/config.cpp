@@ -1,0 +1,469 @@
+// shell/config.cpp — the configuration dialog. It shows the nine settings of a run and
+// the free memory of each memory kind; nothing changes in the running program before
+// OK. SAVE writes pavlom2.cfg in the start directory in the format start-up reads back
+// (five numbers on the first line, then four paths of one word each), through the safe
+// save, so a failed save leaves the old file as it was.
+#include "shell/config.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "chart/row_column_edit.h"
+#include "chart/setup_pages.h"
+#include "colour/palette.h"
+#include "display/grid_geometry.h"
+#include "gui/button.h"
+#include "gui/checkbox.h"
+#include "gui/editfield.h"
+#include "gui/text.h"
+#include "gui/window.h"
+#include "kit/gx_display.h"
+#include "kit/gx_draw.h"
+#include "kit/gx_mouse.h"
+#include "kit/gx_virtual.h"
+#include "kit/save_file.h"
+#include "print/printer_setup.h"
+#include "shell/input.h"
+#include "shell/library_text.h"
+#include "shell/messages.h"
+#include "shell/shared_state.h"
+#include "shell/startup.h"
+
+enum : uint8_t {
+    MSG_CONFIG_NOT_SAVED = 24,   // the file cannot be written
+    MSG_PATH_NOT_ONE_WORD = 31,  // a path is empty or holds a space
+};
+
+enum {
+    CONFIG_STRINGS = 29,
+    CONFIG_CHARS = 50,
+    NUMBER_CHARS = 12,  // a 32-bit amount in decimal and its zero
+    DISPLAY_BOXES = 6,
+    PATH_FIELD_LENGTH = 35,  // a path field shows and takes 34 characters
+    KEY_ENTER = 13,
+    KEY_ESC = 27
+};
+
+// Strings of config.BUT.
+enum {
+    TX_EXPLAIN = 0,  // 0, 1, 2
+    TX_WIDTH = 3,
+    TX_HEIGHT = 4,
+    TX_MEMORY = 5,   // 5-8: extended, expanded, conventional, disk
+    TX_DISPLAY = 9,  // 9-14: the check boxes
+    TX_UNIT = 15,
+    TX_TYPES = 16,  // 16-21: the display types offered
+    TX_ACROSS = 22,
+    TX_UP_DOWN = 23,
+    TX_SAVE = 24,
+    TX_PATHS = 25  // 25-28: library, floss table, working, print
+};
+
+// The memory kinds in the order of the free-memory lines.
+static const int memory_line_kind[4] = {gxXMM, gxEMM, gxCMM, gxDMM};
+
+// Which path fields hold a directory (shown without its closing backslash).
+static const bool path_is_directory[4] = {true, false, true, true};
+static const int path_key[4] = {'L', 'D', 'G', 'C'};
+
+struct CONFIG_DIALOG {
+    char strings[CONFIG_STRINGS][CONFIG_CHARS];
+    char width[NUMBER_CHARS], height[NUMBER_CHARS];
+    char across[NUMBER_CHARS], up_down[NUMBER_CHARS];
+    char memory_lines[4][CONFIG_CHARS + NUMBER_CHARS + CONFIG_CHARS];
+    char paths[4][PATH_CHARS];
+    int offered[DISPLAY_BOXES];
+    CHECKBOX boxes[DISPLAY_BOXES];
+};
+
+static int field_value(const char *text)
+{
+    return int16_t(std::atoi(text));
+}
+
+static bool in_use(int kind)
+{
+    for (int i = 0; i <= max_memory_options && i < 4; ++i)
+        if (memory_to_use[i] == kind)
+            return true;
+    return false;
+}
+
+// The display type of the selected box (the last selected one), else the one in use.
+static int16_t chosen_type(const CONFIG_DIALOG &d)
+{
+    int16_t mode = videomode;
+    for (int i = 0; i < DISPLAY_BOXES; ++i)
+        if (d.boxes[i].select)
+            mode = int16_t(d.offered[i]);
+    return mode;
+}
+
+// A path that start-up can read back is one word: not empty, no blank in it.
+static bool one_word(const char *path)
+{
+    if (!path[0])
+        return false;
+    for (const char *c = path; *c; ++c)
+        if (*c == ' ' || *c == '\t')
+            return false;
+    return true;
+}
+
+// field + backslash for a directory, the field alone for the floss table.
+static void path_from_field(char *out, const char *field, bool directory)
+{
+    char joined[PATH_CHARS + 2];
+    std::snprintf(joined, sizeof joined, "%s%s", field, directory ? "\\" : "");
+    copy_cut(out, PATH_CHARS, joined);
+}
+
+// SAVE: the fields as they stand, not what is in use, so a second SAVE writes the same.
+static void save_configuration(const CONFIG_DIALOG &d)
+{
+    char full[4][PATH_CHARS];
+    for (int i = 0; i < 4; ++i) {
+        path_from_field(full[i], d.paths[i], path_is_directory[i]);
+        if (!one_word(d.paths[i]) || !one_word(full[i])) {
+            Error_message(MSG_PATH_NOT_ONE_WORD, MSG_ORDINARY);
+            GRSETVIEWPORT(0, 0, max_x_screen, max_y_screen);
+            return;
+        }
+    }
+    char target[PATH_CHARS + 16];
+    std::snprintf(target, sizeof target, "%spavlom2.cfg", files_here ? files_here : "");
+    SAVEFILE s = {};
+    FILE *out = save_open(&s, target);
+    bool ok = out != nullptr;
+    // Lines end in CR LF, as the file has always been written.
+    if (ok)
+        ok = std::fprintf(out, "%d,%d,%d,%d,%d\r\n", chosen_type(d), field_value(d.height),
+                          field_value(d.width), field_value(d.across), field_value(d.up_down)) > 0;
+    if (ok)
+        ok = std::fprintf(out, "%s \r\n%s \r\n%s \r\n%s", full[0], full[1], full[2], full[3]) > 0;
+    if (ok)
+        ok = save_commit(&s) == 0;
+    else
+        save_abort(&s);
+    if (!ok) {
+        Error_message(MSG_CONFIG_NOT_SAVED, MSG_ORDINARY);
+        GRSETVIEWPORT(0, 0, max_x_screen, max_y_screen);
+    }
+}
+
+// A bar's rectangles for its new place; range, position and activity stay.
+static void place_bar(SCROLLBAR *sb, int x, int y, int len)
+{
+    const int c = lightest_color;
+    RECT &f = sb->frame;
+    sb->x = x;
+    sb->y = y;
+    sb->size = len;
+    if (sb->head.type == OBJ_VSCROLL) {
+        SetRect(&f, x, y, x + 15, y + len, c);
+        SetRect(&sb->uparr, f.left, f.top, f.left + 15, f.top + 15, c);
+        SetRect(&sb->dnarr, f.left, f.bottom - 15, f.left + 15, f.bottom, c);
+        SetRect(&sb->thumb, f.left, f.top + 15, f.right, f.top + 32, c);
+        SetRect(&sb->jump, f.left, sb->uparr.bottom, f.right, sb->dnarr.top, c);
+    } else {
+        SetRect(&f, x, y, x + len, y + 15, c);
+        SetRect(&sb->uparr, f.left, f.top, f.left + 15, f.bottom, c);
+        SetRect(&sb->dnarr, f.right - 15, f.top, f.right, f.bottom, c);
+        SetRect(&sb->thumb, f.left + 15, f.top, f.left + 32, f.bottom, c);
+        SetRect(&sb->jump, sb->uparr.right, f.top, sb->dnarr.left, f.bottom, c);
+    }
+}
+
+// The main screen laid out for the display now set, with start-up's formulas.
+static void lay_out_main_screen()
+{
+    top_window_corner = int16_t(max_y_screen / 2 - 150);
+    if (top_window_corner < 0)
+        top_window_corner = MENUBARDEEP;
+    left_window_corner = int16_t(max_x_screen / 2 - 150);
+    // The bar and its titles follow the new text height and width.
+    SetRect(&menubarRect, 0, 0, max_x_screen - 1, MENUBARDEEP, lightest_color);
+    for (int i = 0; i < menuindex && i < 8; ++i)
+        menuarray[i].frame.bottom = MENUBARDEEP;
+    place_bar(&up_and_down, max_x_screen - 16, MENUBARDEEP, max_y_screen - MENUBARDEEP - 16);
+    place_bar(&left_and_right, 0, max_y_screen - 16, max_x_screen - 16);
+    viewport_left = 0;
+    viewport_top = MENUBARDEEP;
+    viewport_right = int16_t(up_and_down.frame.left - 2);
+    viewport_bottom = int16_t(left_and_right.frame.top - 2);
+    world_ll_x = int16_t(-(((viewport_right - viewport_left) / 2) / 10));
+    world_ur_x = int16_t(world_ll_x < 0 ? -world_ll_x : world_ll_x);
+    world_ur_y = int16_t(((viewport_bottom - viewport_top) / 2) / (FONTDEEP + 2) - 1);
+    world_ll_y = int16_t(1 - world_ur_y);
+    // A new mode starts on cleared pages: the main window drawn on each as it was
+    // opened at start-up, its outline just past the screen's last row and column.
+    for (int page = 0; page <= MAX_ACTIVE_PAGE; ++page) {
+        GRSETACTIVEPAGE(page);
+        GRSETVIEWPORT(0, 0, max_x_screen, max_y_screen);
+        GRSETFILLSTYLE(gxSOLID_FILL, lightest_color, 0);
+        GRSETLINESTYLE(0xFFFF, 1);
+        GRSETCOLOR(darkest_color);
+        GRDRAWRECT(-1, -1, max_x_screen, max_y_screen, gxOUTFILL);
+    }
+    GRSETACTIVEPAGE(active_page);
+}
+
+// The display type of the boxes, when it differs from the one in use.
+static void switch_display(const CONFIG_DIALOG &d, int16_t type_at_open)
+{
+    bool change = false;
+    for (int i = 0; i < DISPLAY_BOXES; ++i)
+        if (d.boxes[i].select && d.offered[i] != videomode) {
+            videomode = int16_t(d.offered[i]);
+            change = true;
+        }
+    if (!change)
+        return;
+    GRDISPLAYMOUSE(0);
+    GRSETWORLD(0);
+    const int rc = Set_Video_Stuff();
+    const bool switched_off = rc != 0 && GXGETDISPLAY() != type_at_open;
+    if (switched_off) {
+        // The new type was taken but its mode could not be set: the old screen is
+        // gone, so the display in use before comes back and is laid out afresh.
+        videomode = type_at_open;
+        if (Set_Video_Stuff() != 0)
+            quit_pgm();
+    }
+    GRSETMOUSEPOS(max_x_screen / 2, max_y_screen / 2);
+    SetRect(&grid_window.frame, 0, 0, max_x_screen - 1, max_y_screen - 1, lightest_color);
+    SetRect(&screenwindow.frame, 0, 0, max_x_screen - 1, max_y_screen - 1, lightest_color);
+    Find_darkest_lightest(1);
+    if (rc != 0 && !switched_off) {
+        GRDISPLAYMOUSE(1);
+        GRSETWORLD(1);
+        // back first: the message box saves the screen in the images of the type in use
+        videomode = type_at_open;
+        Error_message(MSG_DISPLAY_REFUSED, MSG_ORDINARY);
+        return;
+    }
+    grid_window_rect = grid_window.frame;
+    lay_out_main_screen();
+    GRDISPLAYMOUSE(1);
+    Set_up_pages(0);
+    Calculate_Gauge();
+    REDRAW = 1;
+    if (switched_off)
+        Error_message(MSG_DISPLAY_REFUSED, MSG_ORDINARY);
+}
+
+// A chart picture of the new size; false (message 8) when no memory kind has room.
+// The size is refused when either side is 0: no picture can be made of it.
+static bool resize_chart(int w, int h, uint32_t largest)
+{
+    if (w == max_width && h == max_height)
+        return true;
+    if (w <= 0 || h <= 0 || uint32_t(w) * uint32_t(h) > largest) {
+        Error_message(MSG_CONFIG_NO_ROOM, MSG_ORDINARY);
+        return false;
+    }
+    std::free(this_row);
+    this_row = nullptr;
+    max_width = int16_t(w);
+    max_height = int16_t(h);
+    GXDESTROYVIRTUAL(&all_symbols);
+    bool created = false;
+    for (int i = 0; i <= max_memory_options && i < 4 && !created; ++i) {
+        all_symbols = {};
+        created = GXCREATEVIRTUAL(memory_to_use[i], &all_symbols, 37, max_width, max_height) == 0;
+    }
+    if (!created)
+        Error_message(MSG_NO_CHART_MEMORY, MSG_FATAL);
+    this_row = static_cast<uint8_t *>(std::calloc(size_t(max_width), 1));
+    if (!this_row)
+        Error_message(MSG_NO_MEMORY, MSG_FATAL);
+    // A count above 0 makes the grid clear the new picture; the chart is gone.
+    NUM_OF_SYMBOLS = 1;
+    Initialize_grid();
+    return true;
+}
+
+// OK: paths, spacings, then the size and the display type.
+static void apply_configuration(const CONFIG_DIALOG &d, int16_t type_at_open, uint32_t largest)
+{
+    char *targets[4] = {library_files_here, rgb_file_here, current_directory, print_files_here};
+    for (int i = 0; i < 4; ++i)
+        if (targets[i])
+            path_from_field(targets[i], d.paths[i], path_is_directory[i]);
+    Dash_line_across = int16_t(field_value(d.across));
+    Dash_line_up_down = int16_t(field_value(d.up_down));
+    if (!resize_chart(field_value(d.width), field_value(d.height), largest))
+        return;
+    switch_display(d, type_at_open);
+}
+
+static void add_label(WINDOW *w, TEXT *t, int x, int y, const char *s)
+{
+    addText(w, t, x, y, s, 1, 0, darkest_color);
+}
+
+// x of a field placed after its label at x.
+static int after(int x, const char *label)
+{
+    return x + 8 * int(std::strlen(label)) + 8;
+}
+
+void Configuration()
+{
+    CONFIG_DIALOG *dp = static_cast<CONFIG_DIALOG *>(std::calloc(1, sizeof(CONFIG_DIALOG)));
+    if (!dp) {
+        Error_message(MSG_NO_MEMORY, MSG_ORDINARY);
+        return;
+    }
+    CONFIG_DIALOG &d = *dp;
+    const int16_t type_at_open = videomode;
+    uint32_t largest = 0;
+    char amounts[4][NUMBER_CHARS];
+    for (int k = 0; k < 4; ++k) {
+        const uint32_t free_bytes =
+            in_use(memory_line_kind[k]) ? GXVIRTUALFREE(memory_line_kind[k]) : 0;
+        if (free_bytes > largest)
+            largest = free_bytes;
+        std::snprintf(amounts[k], sizeof amounts[k], "%lu", static_cast<unsigned long>(free_bytes));
+    }
+    char *strings[CONFIG_STRINGS];
+    for (int i = 0; i < CONFIG_STRINGS; ++i)
+        strings[i] = d.strings[i];
+    Read_from_library(CONFIG_STRINGS, "config.BUT", strings, CONFIG_CHARS);
+    std::snprintf(d.height, sizeof d.height, "%d", max_height);
+    std::snprintf(d.width, sizeof d.width, "%d", max_width);
+    std::snprintf(d.across, sizeof d.across, "%d", Dash_line_across);
+    std::snprintf(d.up_down, sizeof d.up_down, "%d", Dash_line_up_down);
+    for (int i = 0; i < DISPLAY_BOXES; ++i)
+        d.offered[i] = std::atoi(d.strings[TX_TYPES + i]);
+    const char *sources[4] = {library_files_here, rgb_file_here, current_directory,
+                              print_files_here};
+    for (int i = 0; i < 4; ++i) {
+        copy_cut(d.paths[i], PATH_CHARS, sources[i] ? sources[i] : "");
+        const size_t n = std::strlen(d.paths[i]);
+        // only a closing backslash is cut: the field + backslash gives the path back
+        if (path_is_directory[i] && n > 0 && d.paths[i][n - 1] == '\\')
+            d.paths[i][n - 1] = 0;
+    }
+    for (int k = 0; k < 4; ++k)
+        std::snprintf(d.memory_lines[k], sizeof d.memory_lines[k], "%s%s%s",
+                      d.strings[TX_MEMORY + k], amounts[k], d.strings[TX_UNIT]);
+
+    const int world_was_on = GRGETWORLD();
+    RECT r;
+    SetRect(&r, 10, MENUBARDEEP, 610, max_y_screen - 15, lightest_color);
+    WINDOW w;
+    if (!OpenWindow(&w, &r, 1)) {
+        std::free(dp);
+        Error_message(MSG_NO_WINDOW, MSG_ORDINARY);
+        return;
+    }
+    const int L = r.left, T = r.top, B = r.bottom;
+    const int M = L + (r.right - L) / 2;
+    const int F = FONTDEEP;
+
+    BUTTON ok, cancel, save;
+    addButton(&w, &ok, OK, 1, KEY_ENTER, L + 40, B - 2 * F - 5);
+    addButton(&w, &cancel, CANCEL, 1, KEY_ESC, ok.frame.right + 40, ok.frame.top);
+    addButton(&w, &save, d.strings[TX_SAVE], 1, 'S', cancel.frame.right + 40, ok.frame.top);
+    TEXT explain[3];
+    add_label(&w, &explain[0], L + 5, T + 5, d.strings[TX_EXPLAIN]);
+    add_label(&w, &explain[1], L + 5, T + F + 6, d.strings[TX_EXPLAIN + 1]);
+    add_label(&w, &explain[2], L + 5, T + 2 * (F + 1) + 5, d.strings[TX_EXPLAIN + 2]);
+
+    TEXT width_label, height_label, across_label, up_down_label;
+    EDITFIELD width_field, height_field, across_field, up_down_field;
+    const int y4 = T + 3 * (F + 1) + 5;
+    add_label(&w, &width_label, L + 5, y4, d.strings[TX_WIDTH]);
+    addEditField(&w, &width_field, after(L + 5, d.strings[TX_WIDTH]), y4, 5, d.width, isnumber, 1,
+                 'W');
+    add_label(&w, &height_label, M, y4, d.strings[TX_HEIGHT]);
+    addEditField(&w, &height_field, after(M, d.strings[TX_HEIGHT]), y4, 5, d.height, isnumber, 1,
+                 'H');
+    const int y5 = width_field.frame.bottom + F;
+    add_label(&w, &across_label, L + 5, y5, d.strings[TX_ACROSS]);
+    addEditField(&w, &across_field, after(L + 5, d.strings[TX_ACROSS]), y5, 4, d.across, isnumber,
+                 1, 'A');
+    add_label(&w, &up_down_label, M, y5, d.strings[TX_UP_DOWN]);
+    addEditField(&w, &up_down_field, after(M, d.strings[TX_UP_DOWN]), y5, 4, d.up_down, isnumber, 1,
+                 'U');
+
+    TEXT path_labels[4];
+    EDITFIELD path_fields[4];
+    int y = up_down_field.frame.bottom + F + 5;
+    for (int i = 0; i < 4; ++i) {
+        // A path longer than the field gets a field that holds it whole, so that
+        // neither the field nor the copy Esc restores ever cuts it.
+        const int need = int(std::strlen(d.paths[i])) + 1;
+        int length = need > PATH_FIELD_LENGTH ? need : PATH_FIELD_LENGTH;
+        if (length > PATH_CHARS - 1)
+            length = PATH_CHARS - 1;
+        add_label(&w, &path_labels[i], L + 5, y, d.strings[TX_PATHS + i]);
+        addEditField(&w, &path_fields[i], after(L + 5, d.strings[TX_PATHS + i]), y, length,
+                     d.paths[i], istext, 1, uint8_t(path_key[i]));
+        y += 2 * F;
+    }
+
+    y = path_fields[3].frame.bottom + 2 * F;
+    for (int i = 0; i < DISPLAY_BOXES; ++i) {
+        addCheckbox(&w, &d.boxes[i], i % 2 ? M : L + 5, y, d.strings[TX_DISPLAY + i],
+                    d.offered[i] == videomode ? 0xFF : 0, 1, '1' + i, darkest_color);
+        if (i % 2)
+            y += F + 5;
+    }
+    // y is now one row below the last row of boxes
+    TEXT memory_text[4];
+    for (int k = 0; k < 4; ++k)
+        add_label(&w, &memory_text[k], L + 5, y + k * (F + 5), d.memory_lines[k]);
+
+    bool accepted = false;
+    for (;;) {
+        STD_Keyboard(&w);
+        POINT p;
+        if (!MouseDown(&p))
+            continue;
+        const uint16_t rt = whereMouse(&p, &w);
+        if (rt & HIT_BUTTON) {
+            BUTTON *b = findButton(&w, &p);
+            if (!b)
+                continue;
+            trackButton(b);
+            if (b == &cancel || b == &ok) {
+                accepted = b == &ok;
+                break;
+            }
+            if (b == &save)
+                save_configuration(d);
+        } else if (rt & HIT_EDITFIELD) {
+            EDITFIELD *f = findEditfield(&w, &p);
+            if (f != &width_field && f != &height_field)
+                continue;
+            if (NUM_OF_SYMBOLS != 0) {
+                Error_message(MSG_CONFIG_CHART_LOADED, MSG_ORDINARY);
+                GRSETVIEWPORT(0, 0, max_x_screen, max_y_screen);
+                continue;
+            }
+            trackEditfield(f);
+            drawEditfield(f);
+        } else if (rt & HIT_CHECKBOX) {
+            CHECKBOX *cb = findCheckbox(&w, &p);
+            if (!cb)
+                continue;
+            trackCheckbox(cb);
+            for (auto &box : d.boxes)
+                box.select = &box == cb ? 0xFF : 0;
+            for (auto &box : d.boxes)
+                drawCheckbox(&box);
+        }
+    }
+    CloseWindow(&w);
+    // A message shown over the dialog leaves world coordinates off when it closes.
+    if (world_was_on)
+        GRSETWORLD(1);
+    std::free(original_edit_field);
+    original_edit_field = nullptr;
+    if (accepted)
+        apply_configuration(d, type_at_open, largest);
+    std::free(dp);
+}
