@@ -34,7 +34,7 @@ inline int32_t nearest_distance(int r, int g, int b, NEAREST_ENTRY e)
 // The nearest entry with its colour; num_colors must be at least 1. Lists of several
 // candidates come in groups of four (the last repeated), compared without branches: a
 // later candidate wins only when strictly nearer, so the lowest index keeps a tie.
-inline NEAREST_ENTRY nearest_entry(NEAREST_CACHE *c, int r, int g, int b)
+[[gnu::always_inline]] inline NEAREST_ENTRY nearest_entry(NEAREST_CACHE *c, int r, int g, int b)
 {
     const size_t cube = size_t(((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3));
     uint64_t info = c->cubes[cube];
