@@ -389,6 +389,34 @@ void read_menu_titles()
     }
 }
 
+void set_main_view()
+{
+    viewport_left = 0;
+    viewport_top = MENUBARDEEP;
+    viewport_right = int16_t(up_and_down.frame.left - 2);
+    viewport_bottom = int16_t(left_and_right.frame.top - 2);
+
+    world_ll_x = int16_t(-(((viewport_right - viewport_left) / 2) / 10));
+    world_ur_x = int16_t(world_ll_x < 0 ? -world_ll_x : world_ll_x);
+    world_ur_y = int16_t(((viewport_bottom - viewport_top) / 2) / (FONTDEEP + 2) - 1);
+    world_ll_y = int16_t(1 - world_ur_y);
+}
+
+void open_main_window()
+{
+    SetRect(&grid_window_rect, 0, 0, max_x_screen - 1, max_y_screen - 1, lightest_color);
+    OpenWindow(&grid_window, &grid_window_rect, 0);
+    addVertScroll(&grid_window, &up_and_down, max_x_screen - 16, MENUBARDEEP,
+                  max_y_screen - MENUBARDEEP - 16, 0, max_height, 0, 1);
+    addHorScroll(&grid_window, &left_and_right, 0, max_y_screen - 16, max_x_screen - 16, 0,
+                 max_width, 0, 1);
+    set_main_view();
+    up_and_down.min = start_row + 20;
+    up_and_down.max = end_row + 10;
+    left_and_right.min = start_col - 10;
+    left_and_right.max = end_col - 20;
+}
+
 void initialize(uint8_t LEFTIE)
 {
     GXSETUSERMALLOC(MYFARMALLOC, MYFARFREE, MYFARCORELEFT);
@@ -501,27 +529,7 @@ void initialize(uint8_t LEFTIE)
     GRCLEARVIEWPORT();
     Set_original_palette(2);
 
-    SetRect(&grid_window_rect, 0, 0, max_x_screen - 1, max_y_screen - 1, lightest_color);
-    OpenWindow(&grid_window, &grid_window_rect, 0);
-    addVertScroll(&grid_window, &up_and_down, max_x_screen - 16, MENUBARDEEP,
-                  max_y_screen - MENUBARDEEP - 16, 0, max_height, 0, 1);
-    addHorScroll(&grid_window, &left_and_right, 0, max_y_screen - 16, max_x_screen - 16, 0,
-                 max_width, 0, 1);
-
-    viewport_left = 0;
-    viewport_top = MENUBARDEEP;
-    viewport_right = int16_t(up_and_down.frame.left - 2);
-    viewport_bottom = int16_t(left_and_right.frame.top - 2);
-
-    world_ll_x = int16_t(-(((viewport_right - viewport_left) / 2) / 10));
-    world_ur_x = int16_t(world_ll_x < 0 ? -world_ll_x : world_ll_x);
-    world_ur_y = int16_t(((viewport_bottom - viewport_top) / 2) / (FONTDEEP + 2) - 1);
-    world_ll_y = int16_t(1 - world_ur_y);
-
-    up_and_down.min = start_row + 20;
-    up_and_down.max = end_row + 10;
-    left_and_right.min = start_col - 10;
-    left_and_right.max = end_col - 20;
+    open_main_window();
 
     this_row = static_cast<uint8_t *>(std::calloc(size_t(max_width > 0 ? max_width : 1), 1));
     if (!this_row)

@@ -7,13 +7,15 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
-#include "gui/scrollbar.h"
+#include "../support/program_fixture.h"
+#include "display/grid_geometry.h"
 #include "gui/window.h"
 #include "kit/backend.h"
 #include "kit/gx_display.h"
 #include "kit/gx_draw.h"
 #include "kit/gx_virtual.h"
 #include "shell/shared_state.h"
+#include "shell/startup.h"
 
 char builtin_symbol(int i)
 {
@@ -32,7 +34,6 @@ static std::vector<uint8_t> row_buffer;
 
 void grid_screen_begin(GRID_SCREEN *s, const char *script, int dtype)
 {
-    reset_shared_state();
     const auto *test = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = std::string(test->test_suite_name()) + "." + test->name();
     for (char &c : name)
@@ -40,34 +41,9 @@ void grid_screen_begin(GRID_SCREEN *s, const char *script, int dtype)
             c = '_';
     s->out_dir = std::string(PAVLOM_BINARY_DIR) + "/test-out/grid/" + name;
     std::filesystem::create_directories(s->out_dir);
-    kit_headless_begin(script, s->out_dir.c_str());
-    videomode = int16_t(dtype);
-    ASSERT_EQ(GXSETDISPLAY(dtype), 0);
-    ASSERT_EQ(GXSETMODE(1), 0);
-    struct {
-        int type, pages, colours, text, files, font, bits;
-    } const table[] = {{2, 1, 15, 3, 4, 8, 4},     {5, 1, 15, 3, 14, 8, 4},
-                       {7, 0, 15, 2, 8, 14, 4},    {37, 0, 255, 2, 14, 14, 8},
-                       {36, 0, 255, 6, 14, 16, 8}, {39, 0, 255, 6, 14, 16, 8},
-                       {40, 0, 255, 6, 14, 16, 8}};
-    for (const auto &t : table)
-        if (t.type == dtype) {
-            MAX_ACTIVE_PAGE = uint8_t(t.pages);
-            Max_palette_colors = uint8_t(t.colours);
-            default_text = int16_t(t.text);
-            max_files = int16_t(t.files);
-            FONTDEEP = int16_t(t.font);
-            system_bits_per_pixel = uint8_t(t.bits);
-        }
-    bits_per_pixel = system_bits_per_pixel;
-    MENUBARDEEP = MENULINEDEEP = int16_t(FONTDEEP + 5);
-    max_x_screen = int16_t(GRMAXX());
-    max_y_screen = int16_t(GRMAXY());
-    max_width = 640;
-    max_height = 480;
+    programtest::begin(script, s->out_dir.c_str());
+    ASSERT_EQ(programtest::display(dtype), 0);
     Dash_line_across = Dash_line_up_down = 10;
-    memory_to_use[0] = gxCMM;
-    max_memory_options = 0;
     lightest_color = Max_palette_colors;
     darkest_color = 0;
     top_window_corner = int16_t(max_y_screen / 2 - 150);
@@ -81,41 +57,14 @@ void grid_screen_begin(GRID_SCREEN *s, const char *script, int dtype)
         color_table[i].fi_entry = uint8_t(i);
     }
     current_symbol = 1;
-    ASSERT_EQ(GXCREATEVIRTUAL(gxCMM, &all_symbols, 37, max_width, max_height), 0);
-    row_buffer.assign(size_t(max_width), 0);
-    this_row = row_buffer.data();
+    ASSERT_EQ(programtest::chart_picture(640, 480, &row_buffer), 0);
     for (int r = 0; r < max_height; ++r)
         GXSETVIRTUALSCANLINE(&all_symbols, r, this_row);
-    Image_height = current_height = max_height;
-    Image_width = current_width = max_width;
-    TOP = int16_t(max_height / 2);
-    BOTTOM = int16_t(-(max_height / 2 - 1));
-    RIGHT = int16_t(max_width / 2 - 1);
-    LEFT = int16_t(-(max_width / 2));
-    start_col = start_row = 0;
-    end_row = int16_t(max_height - 1);
-    end_col = int16_t(max_width - 1);
+    whole_picture_outline();
     GRSETBKCOLOR(lightest_color);
 
     InitWindowManager();
-    SetRect(&grid_window_rect, 0, 0, max_x_screen - 1, max_y_screen - 1, lightest_color);
-    OpenWindow(&grid_window, &grid_window_rect, 0);
-    addVertScroll(&grid_window, &up_and_down, max_x_screen - 16, MENUBARDEEP,
-                  max_y_screen - MENUBARDEEP - 16, 0, max_height, 0, 1);
-    addHorScroll(&grid_window, &left_and_right, 0, max_y_screen - 16, max_x_screen - 16, 0,
-                 max_width, 0, 1);
-    viewport_left = 0;
-    viewport_top = MENUBARDEEP;
-    viewport_right = int16_t(up_and_down.frame.left - 2);
-    viewport_bottom = int16_t(left_and_right.frame.top - 2);
-    world_ll_x = int16_t(-(((viewport_right - viewport_left) / 2) / 10));
-    world_ur_x = int16_t(-world_ll_x);
-    world_ur_y = int16_t(((viewport_bottom - viewport_top) / 2) / (FONTDEEP + 2) - 1);
-    world_ll_y = int16_t(1 - world_ur_y);
-    up_and_down.min = start_row + 20;
-    up_and_down.max = end_row + 10;
-    left_and_right.min = start_col - 10;
-    left_and_right.max = end_col - 20;
+    open_main_window();
     GRSETVIEWPORT(viewport_left, viewport_top, viewport_right, viewport_bottom);
     GRSETWORLD(1);
     GRSETVIEWWORLD(world_ll_x, world_ll_y, world_ur_x, world_ur_y);
@@ -123,12 +72,7 @@ void grid_screen_begin(GRID_SCREEN *s, const char *script, int dtype)
 
 void grid_screen_end(GRID_SCREEN *)
 {
-    GXDESTROYVIRTUAL(&all_symbols);
-    this_row = nullptr;
-    if (in_file) {
-        fclose(in_file);
-        in_file = nullptr;
-    }
+    programtest::end();
 }
 
 void put_chart(int w, int h, const std::vector<uint8_t> &cells)

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/program_fixture.h"
 #include "gui/menubar.h"
 #include "gui/window.h"
 #include "kit/backend.h"
@@ -71,17 +72,8 @@ class GuiKit : public ::testing::Test {
         reset_shared_state();
         out_dir = std::filesystem::path(PAVLOM_BINARY_DIR) / "test-out" / "gui";
         std::filesystem::create_directories(out_dir);
-        ASSERT_EQ(GXSETDISPLAY(37), 0);
-        ASSERT_EQ(GXSETMODE(1), 0);
-        gx_draw_reset();
+        ASSERT_EQ(programtest::display(37), 0);
         script("");
-        videomode = 37;
-        max_x_screen = 639;
-        max_y_screen = 479;
-        FONTDEEP = 14;
-        MENUBARDEEP = 19;
-        MENULINEDEEP = 19;
-        default_text = gxFONT_8X14;
         lightest_color = LIGHT;
         darkest_color = DARK;
         memory_to_use[0] = 0;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/program_fixture.h"
 #include "gui/button.h"
 #include "gui/editfield.h"
 #include "gui/menubar.h"
@@ -27,12 +28,10 @@ class OnScreen : public ::testing::Test {
   protected:
     void start(const char *script, bool with_window = true)
     {
-        reset_shared_state();
         out = std::filesystem::temp_directory_path() / headless::short_name("PK");
         std::filesystem::create_directories(out);
-        kit_headless_begin(script, out.c_str());
-        videomode = 37;
-        ASSERT_EQ(Set_Video_Stuff(), 0);
+        programtest::begin(script, out.c_str());
+        ASSERT_EQ(programtest::display(37), 0);
         lightest_color = 15;
         darkest_color = 0;
         memory_to_use[0] = 0;

@@ -1,0 +1,65 @@
+// tests/support/program_fixture.h — the program's state as start-up leaves it, for the
+// fixtures of in-process tests and for benchmarks (it needs no test framework): shared
+// state at its start values, the headless kit, a display type with the values start-up
+// derives from it, and the chart picture with its row buffer.
+//   programtest::begin(script, out_dir);  ASSERT_EQ(programtest::display(37), 0);
+//   ASSERT_EQ(programtest::chart_picture(640, 480, &row), 0);  ...  programtest::end();
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+#include "kit/backend.h"
+#include "kit/gx_draw.h"
+#include "kit/gx_virtual.h"
+#include "shell/shared_state.h"
+#include "shell/startup.h"
+
+namespace programtest {
+
+// reset_shared_state and the headless kit on script, writing its output into out_dir;
+// the kit's result (0, or the failure of a bad script line).
+inline int begin(const char *script, const char *out_dir)
+{
+    reset_shared_state();
+    return kit_headless_begin(script, out_dir);
+}
+
+// Display type dtype set as start-up sets it: the mode, pages, colours, text styles,
+// file-list length, font height, bar depths and screen size of Set_Video_Stuff; a fresh
+// drawing state; bits_per_pixel the system's. 0 or the kit's error.
+inline int display(int dtype)
+{
+    videomode = int16_t(dtype);
+    const int rc = Set_Video_Stuff();
+    gx_draw_reset();
+    bits_per_pixel = system_bits_per_pixel;
+    return rc;
+}
+
+// The chart picture of width x height blank cells in conventional memory (the only kind
+// offered), max_width and max_height its size, this_row over row. 0 or the kit's error.
+inline int chart_picture(int width, int height, std::vector<uint8_t> *row)
+{
+    GXDESTROYVIRTUAL(&all_symbols);
+    max_width = int16_t(width);
+    max_height = int16_t(height);
+    memory_to_use[0] = gxCMM;
+    max_memory_options = 0;
+    row->assign(size_t(width), 0);
+    this_row = row->data();
+    return GXCREATEVIRTUAL(gxCMM, &all_symbols, 37, width, height);
+}
+
+// Releases the chart picture and closes a file left open.
+inline void end()
+{
+    GXDESTROYVIRTUAL(&all_symbols);
+    this_row = nullptr;
+    if (in_file) {
+        std::fclose(in_file);
+        in_file = nullptr;
+    }
+}
+
+}  // namespace programtest
