@@ -1,8 +1,9 @@
 // colour/reduce.h — colour reduction by median cut, with a remap, error diffusion or the
 // kit's ordered dither, and the floss matching that follows. Reduce_symbols runs the
 // whole dialog; the other calls work on reduce_state (set up by Reduce_symbols, or by a
-// test) and on the chart in all_symbols. The chart's rows are read and written only
-// through getline and putline, which stop at once when the user aborts.
+// test) and on the chart in all_symbols, a row at a time through this_row; every
+// stitch copied is preceded by an abort poll (getline, putline), and an abort stops at
+// once.
 #pragma once
 #include <cstdint>
 
