@@ -30,7 +30,6 @@
 int Show_colors(uint8_t) { return 0; }
 
 // chart
-void View_symbols() {}
 int Row_column_edit() { return 0; }
 
 // display
