@@ -13,21 +13,14 @@
 
 enum { AUTO_REPEAT_MS = 500, ARROW_REPEAT_MS = 250, PAGE_REPEAT_MS = 500 };
 
-static void setupBar(WINDOW *w, SCROLLBAR *sb, uint16_t type, int x, int y, int len, int min,
-                     int max, int cur, int active)
+void placeScrollbar(SCROLLBAR *sb, int x, int y, int len)
 {
-    sb->head.type = type;
-    sb->head.next = nullptr;
+    const int c = lightest_color;
+    RECT &f = sb->frame;
     sb->x = x;
     sb->y = y;
     sb->size = len;
-    sb->active = unsigned(active);
-    sb->min = min;
-    sb->max = max;
-    sb->cur = cur;
-    const int c = lightest_color;
-    RECT &f = sb->frame;
-    if (type == OBJ_VSCROLL) {
+    if (sb->head.type == OBJ_VSCROLL) {
         SetRect(&f, x, y, x + 15, y + len, c);
         SetRect(&sb->uparr, f.left, f.top, f.left + 15, f.top + 15, c);
         SetRect(&sb->dnarr, f.left, f.bottom - 15, f.left + 15, f.bottom, c);
@@ -40,6 +33,18 @@ static void setupBar(WINDOW *w, SCROLLBAR *sb, uint16_t type, int x, int y, int 
         SetRect(&sb->thumb, f.left + 15, f.top, f.left + 32, f.bottom, c);
         SetRect(&sb->jump, sb->uparr.right, f.top, sb->dnarr.left, f.bottom, c);
     }
+}
+
+static void setupBar(WINDOW *w, SCROLLBAR *sb, uint16_t type, int x, int y, int len, int min,
+                     int max, int cur, int active)
+{
+    sb->head.type = type;
+    sb->head.next = nullptr;
+    sb->active = unsigned(active);
+    sb->min = min;
+    sb->max = max;
+    sb->cur = cur;
+    placeScrollbar(sb, x, y, len);
     appendObject(w, sb);
 }
 

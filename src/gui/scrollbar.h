@@ -10,6 +10,9 @@ void addVertScroll(WINDOW *w, SCROLLBAR *sb, int x, int y, int len, int min, int
                    int active);
 void addHorScroll(WINDOW *w, SCROLLBAR *sb, int x, int y, int len, int min, int max, int cur,
                   int active);
+// The bar's frame, arrow boxes, thumb and trough for a new place, by its type; range,
+// position and activity stay. No drawing.
+void placeScrollbar(SCROLLBAR *sb, int x, int y, int len);
 void drawVertScroll(SCROLLBAR *sb);
 void drawHorScroll(SCROLLBAR *sb);
 void eraseThumb(SCROLLBAR *sb);          // only when active is 1

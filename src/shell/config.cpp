@@ -16,6 +16,7 @@
 #include "gui/button.h"
 #include "gui/checkbox.h"
 #include "gui/editfield.h"
+#include "gui/scrollbar.h"
 #include "gui/text.h"
 #include "gui/window.h"
 #include "kit/gx_display.h"
@@ -152,50 +153,17 @@ static void save_configuration(const CONFIG_DIALOG &d)
     }
 }
 
-// A bar's rectangles for its new place; range, position and activity stay.
-static void place_bar(SCROLLBAR *sb, int x, int y, int len)
-{
-    const int c = lightest_color;
-    RECT &f = sb->frame;
-    sb->x = x;
-    sb->y = y;
-    sb->size = len;
-    if (sb->head.type == OBJ_VSCROLL) {
-        SetRect(&f, x, y, x + 15, y + len, c);
-        SetRect(&sb->uparr, f.left, f.top, f.left + 15, f.top + 15, c);
-        SetRect(&sb->dnarr, f.left, f.bottom - 15, f.left + 15, f.bottom, c);
-        SetRect(&sb->thumb, f.left, f.top + 15, f.right, f.top + 32, c);
-        SetRect(&sb->jump, f.left, sb->uparr.bottom, f.right, sb->dnarr.top, c);
-    } else {
-        SetRect(&f, x, y, x + len, y + 15, c);
-        SetRect(&sb->uparr, f.left, f.top, f.left + 15, f.bottom, c);
-        SetRect(&sb->dnarr, f.right - 15, f.top, f.right, f.bottom, c);
-        SetRect(&sb->thumb, f.left + 15, f.top, f.left + 32, f.bottom, c);
-        SetRect(&sb->jump, sb->uparr.right, f.top, sb->dnarr.left, f.bottom, c);
-    }
-}
-
 // The main screen laid out for the display now set, with start-up's formulas.
 static void lay_out_main_screen()
 {
-    top_window_corner = int16_t(max_y_screen / 2 - 150);
-    if (top_window_corner < 0)
-        top_window_corner = MENUBARDEEP;
-    left_window_corner = int16_t(max_x_screen / 2 - 150);
+    set_window_corners();
     // The bar and its titles follow the new text height and width.
     SetRect(&menubarRect, 0, 0, max_x_screen - 1, MENUBARDEEP, lightest_color);
     for (int i = 0; i < menuindex && i < 8; ++i)
         menuarray[i].frame.bottom = MENUBARDEEP;
-    place_bar(&up_and_down, max_x_screen - 16, MENUBARDEEP, max_y_screen - MENUBARDEEP - 16);
-    place_bar(&left_and_right, 0, max_y_screen - 16, max_x_screen - 16);
-    viewport_left = 0;
-    viewport_top = MENUBARDEEP;
-    viewport_right = int16_t(up_and_down.frame.left - 2);
-    viewport_bottom = int16_t(left_and_right.frame.top - 2);
-    world_ll_x = int16_t(-(((viewport_right - viewport_left) / 2) / 10));
-    world_ur_x = int16_t(world_ll_x < 0 ? -world_ll_x : world_ll_x);
-    world_ur_y = int16_t(((viewport_bottom - viewport_top) / 2) / (FONTDEEP + 2) - 1);
-    world_ll_y = int16_t(1 - world_ur_y);
+    placeScrollbar(&up_and_down, max_x_screen - 16, MENUBARDEEP, max_y_screen - MENUBARDEEP - 16);
+    placeScrollbar(&left_and_right, 0, max_y_screen - 16, max_x_screen - 16);
+    set_main_view();
     // A new mode starts on cleared pages: the main window drawn on each as it was
     // opened at start-up, its outline just past the screen's last row and column.
     for (int page = 0; page <= MAX_ACTIVE_PAGE; ++page) {

@@ -389,6 +389,14 @@ void read_menu_titles()
     }
 }
 
+void set_window_corners()
+{
+    top_window_corner = int16_t(max_y_screen / 2 - 150);
+    if (top_window_corner < 0)
+        top_window_corner = MENUBARDEEP;
+    left_window_corner = int16_t(max_x_screen / 2 - 150);
+}
+
 void set_main_view()
 {
     viewport_left = 0;
@@ -463,10 +471,7 @@ void initialize(uint8_t LEFTIE)
         plain_fatal(NO_LIBRARY);
     dot();
 
-    top_window_corner = int16_t(max_y_screen / 2 - 150);
-    if (top_window_corner < 0)
-        top_window_corner = MENUBARDEEP;
-    left_window_corner = int16_t(max_x_screen / 2 - 150);
+    set_window_corners();
     active_page = 0;
     lightest_color = 15;
     darkest_color = 0;

@@ -25,6 +25,9 @@ void Set_original_palette(int z);  // 1 palette and symbols, 2 the palette only
 void init_print_stuff();
 // The menu titles of headers.hdr into menuarray (titles, files, counts and frames).
 void read_menu_titles();
+// Where dialogs open: 150 pixels left of and above the screen's centre, the top below
+// the menu bar when the screen is less than 300 pixels high.
+void set_window_corners();
 // The main window over the whole screen with its two scroll bars, then set_main_view
 // and the bars' ranges from the chart's start and end col/row.
 void open_main_window();

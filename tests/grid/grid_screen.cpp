@@ -46,10 +46,7 @@ void grid_screen_begin(GRID_SCREEN *s, const char *script, int dtype)
     Dash_line_across = Dash_line_up_down = 10;
     lightest_color = Max_palette_colors;
     darkest_color = 0;
-    top_window_corner = int16_t(max_y_screen / 2 - 150);
-    if (top_window_corner < 0)
-        top_window_corner = MENUBARDEEP;
-    left_window_corner = int16_t(max_x_screen / 2 - 150);
+    set_window_corners();
     for (int i = 0; i < 256; ++i) {
         symbol_table[i].symbol[0] = builtin_symbol(i);
         symbol_table[i].symbol[1] = 0;
