@@ -62,6 +62,18 @@ static void invertLine(LIST *lp, int k)
     InvertRect(&r);
 }
 
+// The highlight moves from line *h (-1 for none) to the line under p, when p is on one.
+static void highlightLineAt(LIST *lp, const POINT &p, int *h)
+{
+    const int n = (p.y - lp->frame.top) / MENULINEDEEP;
+    if (n < lp->depth && n != *h) {
+        if (*h != -1)
+            invertLine(lp, *h);
+        invertLine(lp, n);
+        *h = n;
+    }
+}
+
 // trackMenu(lp):
 //   pointer while held                   highlight            this_entry after release
 //   over line n (n < depth)              exactly line n       n if released inside
@@ -76,22 +88,10 @@ void trackMenu(LIST *lp)
     while (MouseDown(&p)) {
         if (!PointInRect(&p, &lp->frame))
             continue;  // the last line touched stays highlighted
-        const int n = (p.y - lp->frame.top) / MENULINEDEEP;
-        if (n < lp->depth && n != h) {
-            if (h != -1)
-                invertLine(lp, h);
-            invertLine(lp, n);
-            h = n;
-        }
+        highlightLineAt(lp, p, &h);
     }
     if (PointInRect(&p, &lp->frame)) {
-        const int n = (p.y - lp->frame.top) / MENULINEDEEP;
-        if (n < lp->depth && n != h) {
-            if (h != -1)
-                invertLine(lp, h);
-            invertLine(lp, n);
-            h = n;
-        }
+        highlightLineAt(lp, p, &h);
         lp->this_entry = int8_t(h);
     } else if (h != start && h != -1) {
         invertLine(lp, h);
