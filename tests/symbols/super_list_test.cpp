@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../shell/headless_run.h"
+#include "../support/program_fixture.h"
 #include "chart/row_column_edit.h"
 #include "chart/symbol_edit.h"
 #include "chart/symbol_viewer.h"
@@ -21,7 +22,6 @@
 #include "kit/backend.h"
 #include "kit/gx_virtual.h"
 #include "shell/shared_state.h"
-#include "shell/startup.h"
 
 namespace {
 
@@ -29,16 +29,14 @@ class SuperList : public ::testing::Test {
   protected:
     void SetUp() override
     {
-        reset_shared_state();
         out = std::filesystem::temp_directory_path() / headless::short_name("PS");
         std::filesystem::create_directories(out);
-        kit_headless_begin("", out.c_str());
-        videomode = 37;
-        ASSERT_EQ(Set_Video_Stuff(), 0);
+        ASSERT_EQ(programtest::begin("", out.c_str()), 0);
+        ASSERT_EQ(programtest::display(37), 0);
         lightest_color = 255;
         darkest_color = 0;
-        memory_to_use[0] = gxCMM;
-        max_memory_options = 0;
+        // a picture of 16 x 8 cells is enough for the chart of the merge
+        ASSERT_EQ(programtest::chart_picture(16, 8, &row), 0);
         left_window_corner = int16_t(max_x_screen / 2 - 150);
         top_window_corner = int16_t(max_y_screen / 2 - 150);
         InitWindowManager();
@@ -52,9 +50,7 @@ class SuperList : public ::testing::Test {
     {
         CloseWindow(&w);
         GXDESTROYVIRTUAL(&store);
-        if (all_symbols.vptr)
-            GXDESTROYVIRTUAL(&all_symbols);
-        this_row = nullptr;
+        programtest::end();
         std::free(original_edit_field);
         original_edit_field = nullptr;
         std::filesystem::remove_all(out);
@@ -93,6 +89,7 @@ class SuperList : public ::testing::Test {
     int line_y(int e) const { return list.frame.top + e * MENULINEDEEP + MENULINEDEEP / 2; }
 
     std::filesystem::path out;
+    std::vector<uint8_t> row;
     WINDOW w;
     RECT r;
     GXHEADER store = {};
@@ -291,14 +288,7 @@ TEST(Duplicates, EveryEntryTakesTheFirstIndexOfItsFloss)
 
 TEST_F(SuperList, MergeAndReplaceKeepTheStitchCount)
 {
-    // A 4 x 2 chart in a 16 x 8 picture: 5 0 7 5 / 9 5 0 7.
-    max_width = 16;
-    max_height = 8;
-    ASSERT_EQ(GXCREATEVIRTUAL(gxCMM, &all_symbols, 37, max_width, max_height), 0);
-    std::vector<uint8_t> row(size_t(max_width), 0);
-    this_row = row.data();
-    for (int y = 0; y < max_height; ++y)
-        GXSETVIRTUALSCANLINE(&all_symbols, y, this_row);
+    // A 4 x 2 chart in the 16 x 8 picture: 5 0 7 5 / 9 5 0 7.
     start_col = 6;
     end_col = 9;
     start_row = 3;
