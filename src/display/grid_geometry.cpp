@@ -17,11 +17,6 @@ static bool multiple(int n, int period)
     return period != 0 && std::fmod(double(n), double(period)) == 0.0;
 }
 
-static bool even(int size)
-{
-    return std::fmod(double(size), 2.0) == 0.0;
-}
-
 void whole_picture_outline()
 {
     Image_height = current_height = max_height;
@@ -60,27 +55,22 @@ void Initialize_grid()
     MoveMouse(&mouse_pos);
 }
 
-void New_size_no_symbols()
+void centred_outline()
 {
     const int w = Image_width, h = Image_height;
-    if (even(w)) {
-        LEFT = int16_t(-(w / 2));
-        RIGHT = int16_t(w / 2 - 1);
-    } else {
-        LEFT = int16_t(-((w + 1) / 2));
-        RIGHT = int16_t((w - 1) / 2 - 1);
-    }
-    if (even(h)) {
-        TOP = int16_t(h / 2);
-        BOTTOM = int16_t(-(h / 2 - 1));
-    } else {
-        TOP = int16_t((h - 1) / 2);
-        BOTTOM = int16_t(-((h + 1) / 2 - 1));
-    }
+    TOP = int16_t(h / 2);
+    BOTTOM = int16_t(TOP - h + 1);
+    RIGHT = int16_t(w / 2 - 1);
+    LEFT = int16_t(RIGHT - w + 1);
     start_row = int16_t(max_height / 2 - TOP);
     start_col = int16_t(max_width / 2 + LEFT);
     end_row = int16_t(max_height / 2 - BOTTOM);
     end_col = int16_t(max_width / 2 + RIGHT);
+}
+
+void New_size_no_symbols()
+{
+    centred_outline();
     REDRAW = 1;
 }
 

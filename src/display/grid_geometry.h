@@ -11,6 +11,9 @@ void Calculate_Gauge();      // ranges and activity of both main scroll bars
 // The outline of a chart as large as the picture: Image and current size := max size,
 // start_col = start_row = 0, end_col = max_width - 1, end_row = max_height - 1.
 void whole_picture_outline();
+// The outline of an Image_width x Image_height chart centred in the picture, by the
+// rules above, as a load or a size change of an empty chart places it.
+void centred_outline();
 // The full-size view's first column (row) moved on to where an output column (row) starts.
 void Calculate_true_start_col();
 void Calculate_true_start_row();
