@@ -125,7 +125,9 @@ class Viewer : public ::testing::Test {
 TEST_F(Viewer, ListsTheCensusWithFlossNumbersAndNames)
 {
     write_picture(dir / "A.GIF", 4, 3, DUPLICATES, DUPLICATE_CELLS);
-    run("key Alt-1\nshot list\nkey Enter\nstate closed\n");
+    // A click on the third line copies its floss into the two fields.
+    run("key Alt-1\nshot list\nclick 200 " + std::to_string(48 + 2 * LINE + 5) +
+        "\nshot clicked\nkey Enter\nstate closed\n");
     const auto colours = colour_lines(out / "opened.txt");
     ASSERT_EQ(colours.size(), 5u);
     const auto shot = headless::read_png(out / "list.png");
@@ -141,6 +143,13 @@ TEST_F(Viewer, ListsTheCensusWithFlossNumbersAndNames)
     }
     // below the last entry the list is empty
     EXPECT_EQ(mismatches(shot, text_x, text_y + LINE * 5, "     ", bg), 0);
+    // the fields: "Floss name (1):" and "Floss number (2):" then 8 pixels, below the list
+    const auto clicked = headless::read_png(out / "clicked.png");
+    const int field_y = text_y + 14 * LINE + 2 + 8;
+    EXPECT_EQ(mismatches(clicked, text_x + 8 * 15, field_y, colours[2].name, bg), 0);
+    EXPECT_EQ(mismatches(clicked, text_x + 8 * 17, field_y + FONT + 5 + 8,
+                         std::to_string(colours[2].floss), bg),
+              0);
     EXPECT_EQ(headless::num(state("closed"), "NUM_OF_SYMBOLS"), 10);
     EXPECT_EQ(headless::num(state("closed"), "REDRAW"), 0) << "nothing changed, nothing redrawn";
 }
