@@ -27,7 +27,6 @@
 // files
 
 // colour
-int Show_colors(uint8_t) { return 0; }
 
 // chart
 int Row_column_edit() { return 0; }
