@@ -479,6 +479,8 @@ void View_symbols()
     const int T = menubarRect.bottom + 1;
     RECT r;
     SetRect(&r, L, T, L + 510, T + max_files * MENULINEDEEP + 9 * F, lightest_color);
+    // The merge's wait box is a window of its own: world coordinates come back here.
+    const bool world_was_on = GRGETWORLD() != 0;
     WINDOW w;
     if (!OpenWindow(&w, &r, 1)) {
         GXDESTROYVIRTUAL(&dmc_list);
@@ -620,6 +622,8 @@ void View_symbols()
     }
 
     CloseWindow(&w);
+    if (world_was_on)
+        GRSETWORLD(1);
     GXDESTROYVIRTUAL(&dmc_list);
     std::free(original_edit_field);
     original_edit_field = nullptr;

@@ -29,7 +29,6 @@
 // colour
 
 // chart
-int Row_column_edit() { return 0; }
 
 // display
 void View_grid(int) {}
