@@ -1,5 +1,8 @@
 // display/full_size_view.h — the chart at one pixel per stitch, as it will look after
-// the pending rescale (the stitch walk), drawn row by row on the whole screen.
+// the pending rescale (the stitch walk), drawn row by row on the whole screen from the
+// view window start_drawing_col, start_drawing_row on. The viewer calls
+// Calculate_new_drawing to move the window and Show_new_size to redraw; committing a
+// rescale builds its rows with Walk_one_row.
 #pragma once
 #include <cstdint>
 
@@ -11,4 +14,10 @@ int8_t Show_new_size();
 // colours. 0, or 255 on Esc.
 uint8_t Get_one_row(int k, uint8_t *temp_row, uint8_t COLORS);
 void Show_one_row(int y, uint8_t *temp_row, GXHEADER *put_one_row);
-int8_t Calculate_new_drawing(int which_way, int start_here);   // Show_new_size's result
+// which_way: 0x10 first column given, 0x01 last column given; 0x100 first row given,
+// 0x1000 last row given (or-ed together). Show_new_size's result.
+int8_t Calculate_new_drawing(int which_way, int start_here);
+// Picture row k by the column walk from source column from_col: the stitch values go
+// to out (at most room of them); the walk stops once `full` values were emitted.
+// *written := the values stored. The next source column, or -1 when Esc was pressed.
+int Walk_one_row(int k, int from_col, uint8_t *out, int room, int full, int *written);

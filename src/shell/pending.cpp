@@ -32,19 +32,9 @@
 
 // display
 void View_grid(int) {}
-int8_t Show_new_size() { return 0; }
-uint8_t Get_one_row(int, uint8_t *, uint8_t) { return 0; }
-void Show_one_row(int, uint8_t *, GXHEADER *) {}
-int8_t Calculate_new_drawing(int, int) { return 0; }
 int Scroll_box(int) { return 0; }
 int Scroll_image() { return 0; }
 int Save_edited_stuff(int) { return 0; }
 
 // shell, sizing, print
-int Size_menu() { return 0; }
-int Scale_menu() { return 0; }
-int isfloatnumber(int) { return 0; }
-void Size_calculations() {}
-int Check_size() { return 2; }
-int Save_new_size(int, int) { return -1; }
 void Print_it(int) {}

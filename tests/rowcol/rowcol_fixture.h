@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "gui/scrollbar.h"
+#include "../support/program_fixture.h"
+#include "display/grid_geometry.h"
 #include "gui/window.h"
-#include "kit/backend.h"
-#include "kit/gx_display.h"
 #include "kit/gx_draw.h"
 #include "kit/gx_mouse.h"
 #include "kit/gx_virtual.h"
 #include "shell/shared_state.h"
+#include "shell/startup.h"
 
 namespace rowcol {
 
@@ -31,7 +31,6 @@ inline std::vector<uint8_t> &row_buffer()
 // The keys and clicks of `script` are what the operations under test read.
 inline void begin(const char *script)
 {
-    reset_shared_state();
     const auto *test = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = std::string(test->test_suite_name()) + "." + test->name();
     for (char &c : name)
@@ -39,55 +38,25 @@ inline void begin(const char *script)
             c = '_';
     const std::string out = std::string(PAVLOM_BINARY_DIR) + "/test-out/rowcol/" + name;
     std::filesystem::create_directories(out);
-    ASSERT_EQ(kit_headless_begin(script, out.c_str()), 0);
-    videomode = 37;
-    ASSERT_EQ(GXSETDISPLAY(37), 0);
-    ASSERT_EQ(GXSETMODE(1), 0);
-    MAX_ACTIVE_PAGE = 0;
-    Max_palette_colors = 255;
-    default_text = 2;
-    max_files = 14;
-    FONTDEEP = 14;
-    system_bits_per_pixel = bits_per_pixel = 8;
-    MENUBARDEEP = MENULINEDEEP = int16_t(FONTDEEP + 5);
-    max_x_screen = int16_t(GRMAXX());
-    max_y_screen = int16_t(GRMAXY());
-    max_width = 640;
-    max_height = 480;
+    ASSERT_EQ(programtest::begin(script, out.c_str()), 0);
+    ASSERT_EQ(programtest::display(37), 0);
     Dash_line_across = Dash_line_up_down = 10;
-    memory_to_use[0] = gxCMM;
-    max_memory_options = 0;
     lightest_color = Max_palette_colors;
     darkest_color = 0;
-    top_window_corner = int16_t(max_y_screen / 2 - 150);
-    left_window_corner = int16_t(max_x_screen / 2 - 150);
+    set_window_corners();
     for (int i = 0; i < 256; ++i) {
         symbol_table[i].symbol[0] = char(i == 0 ? 0 : 32 + (i % 90));
         symbol_table[i].symbol[1] = 0;
         symbol_table[i].symbol_color = int16_t(i);
         color_table[i].fi_entry = uint8_t(i);
     }
-    ASSERT_EQ(GXCREATEVIRTUAL(gxCMM, &all_symbols, 37, max_width, max_height), 0);
-    row_buffer().assign(size_t(max_width), 0);
-    this_row = row_buffer().data();
+    ASSERT_EQ(programtest::chart_picture(640, 480, &row_buffer()), 0);
     for (int r = 0; r < max_height; ++r)
         GXSETVIRTUALSCANLINE(&all_symbols, r, this_row);
+    whole_picture_outline();
     GRSETBKCOLOR(lightest_color);
     InitWindowManager();
-    SetRect(&grid_window_rect, 0, 0, max_x_screen - 1, max_y_screen - 1, lightest_color);
-    OpenWindow(&grid_window, &grid_window_rect, 0);
-    addVertScroll(&grid_window, &up_and_down, max_x_screen - 16, MENUBARDEEP,
-                  max_y_screen - MENUBARDEEP - 16, 0, max_height, 0, 1);
-    addHorScroll(&grid_window, &left_and_right, 0, max_y_screen - 16, max_x_screen - 16, 0,
-                 max_width, 0, 1);
-    viewport_left = 0;
-    viewport_top = MENUBARDEEP;
-    viewport_right = int16_t(up_and_down.frame.left - 2);
-    viewport_bottom = int16_t(left_and_right.frame.top - 2);
-    world_ll_x = int16_t(-(((viewport_right - viewport_left) / 2) / 10));
-    world_ur_x = int16_t(-world_ll_x);
-    world_ur_y = int16_t(((viewport_bottom - viewport_top) / 2) / (FONTDEEP + 2) - 1);
-    world_ll_y = int16_t(1 - world_ur_y);
+    open_main_window();
     GRSETVIEWPORT(viewport_left, viewport_top, viewport_right, viewport_bottom);
     GRSETWORLD(1);
     GRSETVIEWWORLD(world_ll_x, world_ll_y, world_ur_x, world_ur_y);
@@ -98,12 +67,11 @@ inline void begin(const char *script)
 
 inline void end()
 {
-    GXDESTROYVIRTUAL(&all_symbols);
-    this_row = nullptr;
+    programtest::end();
 }
 
-// A blank picture, then a chart of w x h stitches centred in it as the reader puts it; cells are
-// the rows from the top, one character a cell: '.' no stitch, '1'-'9' and 'A'-'Z' the
+// A blank picture, then a chart of w x h stitches centred in it as the reader puts it;
+// cells are the rows from the top, one character a cell: '.' no stitch, '1'-'9' and 'A'-'Z' the
 // palette indices 1-9 and 10-35.
 inline void put_chart(const std::vector<std::string> &rows)
 {
@@ -113,14 +81,7 @@ inline void put_chart(const std::vector<std::string> &rows)
         GXSETVIRTUALSCANLINE(&all_symbols, r, this_row);
     Image_width = current_width = int16_t(w);
     Image_height = current_height = int16_t(h);
-    TOP = int16_t(h / 2);
-    BOTTOM = int16_t(TOP - h + 1);
-    LEFT = int16_t(-((w + 1) / 2));
-    RIGHT = int16_t(LEFT + w - 1);
-    start_row = int16_t(max_height / 2 - TOP);
-    start_col = int16_t(max_width / 2 + LEFT);
-    end_row = int16_t(max_height / 2 - BOTTOM);
-    end_col = int16_t(max_width / 2 + RIGHT);
+    centred_outline();
     NUM_OF_SYMBOLS = 0;
     for (int r = 0; r < h; ++r) {
         GXGETVIRTUALSCANLINE(&all_symbols, start_row + r, this_row);

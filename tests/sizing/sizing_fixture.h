@@ -1,0 +1,229 @@
+// tests/sizing/sizing_fixture.h — a headless 640x480 screen of 256 colours with the
+// build's own resource library open, a chart picture of the test's size, a chart placed
+// in it from rows of text (one character per cell: '.' is 0, '1'-'9' and 'a'-'z' are
+// indices 1-35), an input script per test, and readers for the chart, the picture and
+// the screen.
+#pragma once
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "kit/backend.h"
+#include "kit/gx_display.h"
+#include "kit/gx_draw.h"
+#include "kit/gx_library.h"
+#include "kit/gx_mouse.h"
+#include "kit/gx_text.h"
+#include "kit/gx_virtual.h"
+#include "shell/messages.h"
+#include "shell/shared_state.h"
+
+namespace sizingtest {
+
+enum { DARK = 0, LIGHT = 255 };
+
+inline int cell_value(char c)
+{
+    if (c == '.')
+        return 0;
+    if (c >= '1' && c <= '9')
+        return c - '0';
+    return c - 'a' + 10;
+}
+
+inline char cell_char(int v)
+{
+    if (v == 0)
+        return '.';
+    if (v <= 9)
+        return char('0' + v);
+    if (v <= 35)
+        return char('a' + v - 10);
+    return '?';
+}
+
+// What a `state NAME` line of the script saw: the message box on the screen.
+inline int &seen_message()
+{
+    static int m = -1;
+    return m;
+}
+
+inline void note_message(FILE *)
+{
+    seen_message() = shown_message();
+}
+
+class Sizing : public ::testing::Test {
+  protected:
+    void SetUp() override { begin(16, 12); }
+
+    void TearDown() override
+    {
+        GXDESTROYVIRTUAL(&all_symbols);
+        this_row = nullptr;
+        GXCLOSELIB(&pavlom_lib);
+        std::free(original_edit_field);
+        original_edit_field = nullptr;
+    }
+
+    // A fresh picture of width x height blank cells and the screen values dialogs use.
+    void begin(int width, int height)
+    {
+        GXDESTROYVIRTUAL(&all_symbols);
+        GXCLOSELIB(&pavlom_lib);
+        reset_shared_state();
+        out_dir = std::filesystem::path(PAVLOM_BINARY_DIR) / "test-out" / "sizing";
+        std::filesystem::create_directories(out_dir);
+        ASSERT_EQ(GXSETDISPLAY(37), 0);
+        ASSERT_EQ(GXSETMODE(1), 0);
+        gx_draw_reset();
+        script("");
+        videomode = 37;
+        max_x_screen = 639;
+        max_y_screen = 479;
+        FONTDEEP = 14;
+        MENUBARDEEP = 19;
+        MENULINEDEEP = 19;
+        default_text = gxFONT_8X14;
+        lightest_color = LIGHT;
+        darkest_color = DARK;
+        Max_palette_colors = 255;
+        system_bits_per_pixel = 8;
+        memory_to_use[0] = 0;
+        max_memory_options = 0;
+        viewport_left = 0;
+        viewport_top = 0;
+        viewport_right = 639;
+        viewport_bottom = 479;
+        left_window_corner = 50;
+        top_window_corner = 60;
+        fakeMouseDown = {-1, -1};
+        Evenweave = 10;
+        Strands = 3;
+        scale_rows_up = scale_rows_down = scale_cols_up = scale_cols_down = 2;
+        for (int v = 0; v < 256; ++v)
+            symbol_table[v].symbol_color = int16_t(v == 0 ? 200 : 100 + v);
+        max_width = int16_t(width);
+        max_height = int16_t(height);
+        ASSERT_EQ(GXCREATEVIRTUAL(0, &all_symbols, 37, width, height), 0);
+        row.assign(size_t(width), 0);
+        this_row = row.data();
+        std::string lib = "C:" + (std::filesystem::path(PAVLOM_RUN_DIR) / "pavlom.gxl").string();
+        for (char &c : lib)
+            if (c == '/')
+                c = '\\';
+        ASSERT_EQ(GXOPENLIB(&pavlom_lib, lib.c_str()), 0);
+        GRSETFILLSTYLE(gxSOLID_FILL, 7, 0);
+        GRDRAWRECT(0, 0, 639, 479, gxFILL);
+    }
+
+    // Starts the input script of the test (resets the clock, queues and mouse).
+    void script(const std::string &text)
+    {
+        ASSERT_EQ(kit_headless_begin(text.c_str(), out_dir.c_str()), 0);
+        seen_message() = -1;
+        kit_set_state_hook(note_message);
+        GRINITMOUSE();
+        GRDISPLAYMOUSE(1);
+    }
+
+    // Places the chart given as rows of cells centred in the picture by the outline
+    // rules; sets the outline, the sizes and NUM_OF_SYMBOLS.
+    void chart(const std::vector<std::string> &rows)
+    {
+        Image_height = int16_t(rows.size());
+        Image_width = int16_t(rows[0].size());
+        const int W = Image_width, H = Image_height;
+        LEFT = int16_t(W % 2 == 0 ? -(W / 2) : -((W + 1) / 2));
+        RIGHT = int16_t(LEFT + W - 1);
+        TOP = int16_t(H / 2);
+        BOTTOM = int16_t(TOP - H + 1);
+        start_col = int16_t(max_width / 2 + LEFT);
+        end_col = int16_t(max_width / 2 + RIGHT);
+        start_row = int16_t(max_height / 2 - TOP);
+        end_row = int16_t(max_height / 2 - BOTTOM);
+        current_width = Image_width;
+        current_height = Image_height;
+        NUM_OF_SYMBOLS = 0;
+        for (size_t y = 0; y < rows.size(); y++) {
+            GXGETVIRTUALSCANLINE(&all_symbols, start_row + int(y), this_row);
+            for (size_t x = 0; x < rows[y].size(); x++) {
+                this_row[size_t(start_col) + x] = uint8_t(cell_value(rows[y][x]));
+                NUM_OF_SYMBOLS += rows[y][x] != '.';
+            }
+            GXSETVIRTUALSCANLINE(&all_symbols, start_row + int(y), this_row);
+        }
+        start_drawing_col = start_col;
+        start_drawing_row = start_row;
+    }
+
+    // A blank chart of width x height stitches with one stitch in its first cell.
+    void plain_chart(int width, int height)
+    {
+        std::vector<std::string> rows(size_t(height), std::string(size_t(width), '.'));
+        rows[0][0] = '1';
+        chart(rows);
+    }
+
+    // The chart's cells as text rows.
+    static std::vector<std::string> cells()
+    {
+        std::vector<uint8_t> buf(static_cast<size_t>(max_width));
+        std::vector<std::string> out;
+        for (int y = start_row; y <= end_row; y++) {
+            GXGETVIRTUALSCANLINE(&all_symbols, y, buf.data());
+            std::string s;
+            for (int x = start_col; x <= end_col; x++)
+                s += cell_char(buf[size_t(x)]);
+            out.push_back(s);
+        }
+        return out;
+    }
+
+    // The whole picture as text rows.
+    static std::vector<std::string> picture()
+    {
+        std::vector<uint8_t> buf(static_cast<size_t>(max_width));
+        std::vector<std::string> out;
+        for (int y = 0; y < max_height; y++) {
+            GXGETVIRTUALSCANLINE(&all_symbols, y, buf.data());
+            std::string s;
+            for (int x = 0; x < max_width; x++)
+                s += cell_char(buf[size_t(x)]);
+            out.push_back(s);
+        }
+        return out;
+    }
+
+    // Non-zero cells of the picture outside the chart.
+    static int outside_stitches()
+    {
+        int n = 0;
+        const auto all = picture();
+        for (int y = 0; y < max_height; y++)
+            for (int x = 0; x < max_width; x++)
+                if (y < start_row || y > end_row || x < start_col || x > end_col)
+                    n += all[size_t(y)][size_t(x)] != '.';
+        return n;
+    }
+
+  public:
+    static int pixel_at(int x, int y)
+    {
+        int w = 0, h = 0;
+        const uint8_t *p = kit_page(0, &w, &h);
+        if (x < 0 || y < 0 || x >= w || y >= h)
+            return -1;
+        return p[size_t(y) * size_t(w) + size_t(x)];
+    }
+
+  protected:
+    std::filesystem::path out_dir;
+    std::vector<uint8_t> row;
+};
+
+}  // namespace sizingtest
