@@ -5,8 +5,10 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
+#include <tuple>
 
 #include "../shell/headless_run.h"
+#include "kit/gx_text.h"
 
 namespace fs = std::filesystem;
 
@@ -155,6 +157,35 @@ TEST_F(Chooser, MouseOnTheSymbolTitlePicksAndTheClickPlacesIt)
         for (int x = box_x(4) - 4; x < box_x(4) + 6; ++x)
             ticks += picked.at(x, y) != chooser.at(x, y);
     EXPECT_GT(ticks, 10) << "the cross in box 4";
+
+    // Beside the boxes: " |" where the symbol's colour is the background's (index 0,
+    // white, no symbol), the underscore over the look-alikes 0x5E, 0xDF and 0xE0 (indices
+    // 62, 191, 192) but not over a letter (index 33, "A").
+    // The glyph c's dots that the glyph skip leaves free, dx right of box i's label.
+    const uint32_t bg = chooser.at(box_x(0) + 10, box_y(0));
+    auto dots_inked = [&](int i, int dx, char c, char skip, int *dots) {
+        const int x = box_x(i) - 4 + 18 + dx, y = box_y(i) - 4 + 1;
+        const uint8_t *g = gx_glyph(2, uint8_t(c));
+        const uint8_t *s = gx_glyph(2, uint8_t(skip));
+        int inked = 0;
+        *dots = 0;
+        for (int row = 0; row < 14; ++row)
+            for (int col = 0; col < 8; ++col)
+                if (((g[row] >> (7 - col)) & 1) && !((s[row] >> (7 - col)) & 1)) {
+                    ++*dots;
+                    inked += chooser.at(x + col, y + row) != bg;
+                }
+        return inked;
+    };
+    int dots = 0;
+    EXPECT_EQ(dots_inked(0, 8, '|', ' ', &dots), dots) << "the bar beside box 0";
+    for (const auto &[index, symbol, marked] :
+         {std::tuple{62, char(0x5E), true}, std::tuple{191, char(0xDF), true},
+          std::tuple{192, char(0xE0), true}, std::tuple{33, 'A', false}}) {
+        const int inked = dots_inked(index, 0, '_', symbol, &dots);
+        ASSERT_GT(dots, 0) << index;
+        EXPECT_EQ(inked, marked ? dots : 0) << "the underscore beside box " << index;
+    }
 }
 
 // The bulk dialog, Alt-M: I clears, D removes, R replaces, F fills (each key ticks its
