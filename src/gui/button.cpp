@@ -40,14 +40,7 @@ void drawButton(BUTTON *b)
 
 BUTTON *findButton(WINDOW *w, POINT *p)
 {
-    for (auto *obj = &w->head; obj; obj = static_cast<OBJECTHEAD *>(obj->next)) {
-        if (obj->type != OBJ_BUTTON)
-            continue;
-        auto *b = reinterpret_cast<BUTTON *>(obj);
-        if (PointInRect(p, &b->frame) && b->active == 1)
-            return b;
-    }
-    return nullptr;
+    return findActiveObject<BUTTON>(w, p, OBJ_BUTTON);
 }
 
 // trackButton(b):

@@ -49,14 +49,7 @@ void drawCheckbox(CHECKBOX *cb)
 
 CHECKBOX *findCheckbox(WINDOW *w, POINT *p)
 {
-    for (auto *obj = &w->head; obj; obj = static_cast<OBJECTHEAD *>(obj->next)) {
-        if (obj->type != OBJ_CHECKBOX)
-            continue;
-        auto *cb = reinterpret_cast<CHECKBOX *>(obj);
-        if (PointInRect(p, &cb->frame) && cb->active == 1)
-            return cb;
-    }
-    return nullptr;
+    return findActiveObject<CHECKBOX>(w, p, OBJ_CHECKBOX);
 }
 
 // As trackButton: cb when released inside, null when the pointer left while held.

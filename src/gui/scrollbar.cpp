@@ -214,14 +214,7 @@ void adjustThumb(SCROLLBAR *sb, int n)
 
 SCROLLBAR *findScrollbar(WINDOW *w, POINT *p)
 {
-    for (auto *obj = &w->head; obj; obj = static_cast<OBJECTHEAD *>(obj->next)) {
-        if (obj->type != OBJ_VSCROLL && obj->type != OBJ_HSCROLL)
-            continue;
-        auto *sb = reinterpret_cast<SCROLLBAR *>(obj);
-        if (PointInRect(p, &sb->frame) && sb->active == 1)
-            return sb;
-    }
-    return nullptr;
+    return findActiveObject<SCROLLBAR>(w, p, OBJ_VSCROLL | OBJ_HSCROLL);
 }
 
 static void step(SCROLLBAR *sb, int n)

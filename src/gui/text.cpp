@@ -60,14 +60,7 @@ void drawTextfield(TEXTFIELD *t)
 
 TEXTFIELD *findTextfield(WINDOW *w, POINT *p)
 {
-    for (auto *obj = &w->head; obj; obj = static_cast<OBJECTHEAD *>(obj->next)) {
-        if (obj->type != OBJ_TEXTFIELD)
-            continue;
-        auto *t = reinterpret_cast<TEXTFIELD *>(obj);
-        if (PointInRect(p, &t->frame) && t->active == 1)
-            return t;
-    }
-    return nullptr;
+    return findActiveObject<TEXTFIELD>(w, p, OBJ_TEXTFIELD);
 }
 
 // As trackButton: t when released inside, null when the pointer left while held.

@@ -25,3 +25,16 @@ int PointInRect(POINT *p, RECT *r);        // 1 strictly inside: border pixels a
 // For the add operations of every control: appends object (a record beginning with
 // an OBJECTHEAD) to the end of w's chain.
 void appendObject(WINDOW *w, void *object);
+// For the find operations of the controls: the first object of the kinds (OBJ_* bits)
+// in w's chain whose frame holds p and whose active is 1, as its record T; null if none.
+template <class T> T *findActiveObject(WINDOW *w, POINT *p, uint16_t kinds)
+{
+    for (auto *obj = &w->head; obj; obj = static_cast<OBJECTHEAD *>(obj->next)) {
+        if (!(obj->type & kinds))
+            continue;
+        auto *c = reinterpret_cast<T *>(obj);
+        if (PointInRect(p, &c->frame) && c->active == 1)
+            return c;
+    }
+    return nullptr;
+}

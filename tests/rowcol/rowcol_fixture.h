@@ -70,8 +70,8 @@ inline void end()
     programtest::end();
 }
 
-// A blank picture, then a chart of w x h stitches centred in it as the reader puts it;
-// cells are the rows from the top, one character a cell: '.' no stitch, '1'-'9' and 'A'-'Z' the
+// A blank picture, then a chart centred in it as the reader puts it. The cells are the
+// rows from the top, one character a cell: '.' no stitch, '1'-'9' and 'A'-'Z' the
 // palette indices 1-9 and 10-35.
 inline void put_chart(const std::vector<std::string> &rows)
 {
