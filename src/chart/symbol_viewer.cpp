@@ -235,9 +235,14 @@ void trackSuperList(SUPERLIST *l)
 
 // --- merging ---------------------------------------------------------------------------
 
+static int census_size()
+{
+    return total_num_symbols < 0 ? 0 : total_num_symbols > 256 ? 256 : total_num_symbols;
+}
+
 void Find_duplicates(uint8_t *new_symbols)
 {
-    const int n = total_num_symbols;
+    const int n = census_size();
     for (int k = 0; k < n; ++k)
         new_symbols[k] = these_symbols[k];
     for (int i = 0; i < n; ++i)
@@ -255,7 +260,7 @@ int Merge_duplicates(uint8_t *new_symbols)
     bool listed[256] = {};
     for (int v = 0; v < 256; ++v)
         to[v] = uint8_t(v);
-    for (int k = total_num_symbols - 1; k >= 0; --k) {
+    for (int k = census_size() - 1; k >= 0; --k) {
         to[these_symbols[k]] = new_symbols[k];
         listed[these_symbols[k]] = true;
     }
@@ -583,7 +588,7 @@ void View_symbols()
                     running = false;
                     print_key = true;
                 } else if (b == &merge) {
-                    std::vector<uint8_t> new_symbols(size_t(list.count) + 1, 0);
+                    std::vector<uint8_t> new_symbols(256, 0);  // one per census position
                     Find_duplicates(new_symbols.data());
                     Merge_duplicates(new_symbols.data());
                     Find_all_symbols(start_col, end_col, start_row, end_row);
