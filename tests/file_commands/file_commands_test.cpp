@@ -24,16 +24,11 @@ namespace {
 // with its palette order kept.
 void write_gif(const fs::path &file)
 {
-    const std::string py = "from PIL import Image\n"
-                           "im = Image.new('P', (3, 2))\n"
-                           "im.putpalette([255,255,255, 200,0,0, 0,160,0, 0,0,220, 230,200,0, "
-                           "120,0,120] + [0]*(250*3))\n"
-                           "im.putdata([1, 2, 3, 4, 5, 0])\n"
-                           "im.save('" +
-                           file.string() + "', optimize=False)\n";
-    const fs::path script = file.parent_path() / "make_gif.py";
-    std::ofstream(script) << py;
-    ASSERT_EQ(std::system(("/usr/bin/python3 '" + script.string() + "'").c_str()), 0);
+    ASSERT_EQ(headless::write_pillow_gif(
+                  file, 3, 2,
+                  {255, 255, 255, 200, 0, 0, 0, 160, 0, 0, 0, 220, 230, 200, 0, 120, 0, 120},
+                  {1, 2, 3, 4, 5, 0}),
+              0);
 }
 
 // The palette indices of a GIF's first frame, as Pillow decodes them.

@@ -25,16 +25,10 @@ const COLOUR picture[6] = {{255, 255, 255}, {199, 43, 59},   {70, 106, 142},
 
 void write_picture(const fs::path &file)
 {
-    std::string pal;
+    std::vector<int> pal;
     for (const COLOUR &c : picture)
-        pal += std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ", ";
-    std::ofstream(file.parent_path() / "make.py")
-        << "from PIL import Image\nim = Image.new('P', (3, 2))\nim.putpalette([" << pal
-        << "] + [0] * (250 * 3))\nim.putdata([1, 2, 3, 4, 5, 0])\nim.save('" << file.string()
-        << "', optimize=False)\n";
-    ASSERT_EQ(std::system(
-                  ("/usr/bin/python3 '" + (file.parent_path() / "make.py").string() + "'").c_str()),
-              0);
+        pal.insert(pal.end(), {c.r, c.g, c.b});
+    ASSERT_EQ(headless::write_pillow_gif(file, 3, 2, pal, {1, 2, 3, 4, 5, 0}), 0);
 }
 
 // The floss of a state dump's "color" line: "i r g b symbol_color s c floss N name".

@@ -37,12 +37,9 @@ class Restore : public ::testing::Test {
     }
     void picture(const std::string &host)
     {
-        std::ofstream(screen.out_dir + "/make.py")
-            << "from PIL import Image\nim = Image.new('P', (3, 2))\n"
-               "im.putpalette([255,255,255, 190,10,0, 0,20,220] + [0] * (253 * 3))\n"
-               "im.putdata([1, 2, 1, 0, 2, 2])\nim.save('"
-            << host << "', optimize=False)\n";
-        ASSERT_EQ(std::system(("/usr/bin/python3 '" + screen.out_dir + "/make.py'").c_str()), 0);
+        ASSERT_EQ(headless::write_pillow_gif(host, 3, 2, {255, 255, 255, 190, 10, 0, 0, 20, 220},
+                                             {1, 2, 1, 0, 2, 2}),
+                  0);
         ASSERT_EQ(dos_from_host_path(host.c_str(), input_file_name, sizeof input_file_name), 0);
     }
     headless::STATE state(const char *name) const

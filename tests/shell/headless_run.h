@@ -190,6 +190,25 @@ inline fs::path make_start_dir(const std::string &name, bool real_library = fals
     return dir;
 }
 
+// A w x h GIF of the palette (r, g, b values; the rest of the 256 colours black) and the
+// cells (palette indices, top row first), written by Pillow with its palette order kept;
+// the Python script is left beside it as make_gif.py. The shell's result: 0 when written.
+inline int write_pillow_gif(const fs::path &file, int w, int h, const std::vector<int> &palette,
+                            const std::vector<int> &cells)
+{
+    std::ostringstream py;
+    py << "from PIL import Image\nim = Image.new('P', (" << w << ", " << h << "))\npal = [";
+    for (int v : palette)
+        py << v << ", ";
+    py << "]\nim.putpalette(pal + [0] * (768 - len(pal)))\nim.putdata([";
+    for (int v : cells)
+        py << v << ", ";
+    py << "])\nim.save('" << file.string() << "', optimize=False)\n";
+    const fs::path script = file.parent_path() / "make_gif.py";
+    std::ofstream(script) << py.str();
+    return std::system(("/usr/bin/python3 '" + script.string() + "'").c_str());
+}
+
 struct RUN {
     int status = -1;  // exit status, -1 when it did not exit normally
     fs::path out;     // the output folder
