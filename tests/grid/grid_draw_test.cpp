@@ -146,33 +146,6 @@ TEST_F(GridDraw, LinesStopAtThePictureAndTheOutline)
             << "heavy left outline";
 }
 
-// Pixels of colour c strictly inside square (x, y), lines excluded.
-static int inside(int x, int y, int c, int *left, int *right)
-{
-    int n = 0;
-    *left = 10000;
-    *right = -1;
-    for (int py = GRWORLDLOCALY(y + 1) + viewport_top + 1; py < GRWORLDLOCALY(y) + viewport_top;
-         ++py)
-        for (int px = GRWORLDLOCALX(x) + viewport_left + 1;
-             px < GRWORLDLOCALX(x + 1) + viewport_left; ++px)
-            if (screen_pixel(px, py) == c) {
-                ++n;
-                *left = std::min(*left, px);
-                *right = std::max(*right, px);
-            }
-    return n;
-}
-
-static int glyph_dots(char c)
-{
-    const uint8_t *g = gx_glyph(default_text, uint8_t(c));
-    int n = 0;
-    for (int r = 0; r < gx_font_height(default_text); ++r)
-        n += std::popcount(unsigned(g[r]));
-    return n;
-}
-
 TEST_F(GridDraw, EverySymbolSitsInsideItsSquareOnEveryRow)
 {
     // The whole picture holds stitches, so every square of the window has a symbol.
@@ -189,7 +162,7 @@ TEST_F(GridDraw, EverySymbolSitsInsideItsSquareOnEveryRow)
         for (int x = world_ll_x; x < world_ur_x; ++x) {
             const int v = 1 + ((max_height / 2 - y) * 7 + (max_width / 2 + x) * 3) % 200;
             int left = 0, right = 0;
-            const int n = inside(x, y, symbol_table[v].symbol_color, &left, &right);
+            const int n = square_pixels(x, y, symbol_table[v].symbol_color, &left, &right);
             EXPECT_EQ(n, glyph_dots(symbol_table[v].symbol[0]))
                 << "square " << x << "," << y << " symbol " << int(symbol_table[v].symbol[0]);
             // the thin line on the square's left is whole beside the glyph
@@ -222,14 +195,14 @@ TEST_F(GridDraw, EmptySquaresAndLookAlikesShowTheUnderscore)
     Draw_grid();
     shot("underscores");
     int l = 0, r = 0;
-    EXPECT_EQ(inside(-2, 1, symbol_table[0].symbol_color, &l, &r), glyph_dots('_'))
+    EXPECT_EQ(square_pixels(-2, 1, symbol_table[0].symbol_color, &l, &r), glyph_dots('_'))
         << "a blank square shows the underscore alone";
     const struct {
         int x, y, v;
     } marked[] = {{-1, 1, 255}, {0, 1, 223}, {-2, 0, 222}};
     for (const auto &m : marked) {
         const int c = symbol_table[m.v].symbol_color;
-        const int n = inside(m.x, m.y, c, &l, &r);
+        const int n = square_pixels(m.x, m.y, c, &l, &r);
         EXPECT_GT(n, glyph_dots(symbol_table[m.v].symbol[0])) << "the mark adds dots to " << m.v;
         EXPECT_LE(n, glyph_dots(symbol_table[m.v].symbol[0]) + glyph_dots('_')) << m.v;
     }
@@ -248,14 +221,14 @@ TEST_F(GridDraw, EmptySquaresAndLookAlikesShowTheUnderscore)
                 EXPECT_EQ(screen_pixel(px, sy(3) + d), darkest_color) << "TOP + 1 at " << x;
     symbol_table[0].symbol_color = blank_colour;
     Draw_grid();
-    EXPECT_EQ(inside(0, 0, symbol_table[6].symbol_color, &l, &r),
+    EXPECT_EQ(square_pixels(0, 0, symbol_table[6].symbol_color, &l, &r),
               glyph_dots(symbol_table[6].symbol[0]))
         << "a plain symbol has no mark";
 
     BACKGROUND_STITCH = 1;
     symbol_table[0].symbol[0] = '\'';
     Draw_grid();
-    EXPECT_EQ(inside(-2, 1, symbol_table[0].symbol_color, &l, &r), glyph_dots('\''))
+    EXPECT_EQ(square_pixels(-2, 1, symbol_table[0].symbol_color, &l, &r), glyph_dots('\''))
         << "the background stitch shows its symbol alone";
 }
 
@@ -266,16 +239,17 @@ TEST_F(GridDraw, BlackAndWhiteAndBackgroundColouredStitches)
     DOSYMBOLS = 1;
     Draw_grid();
     int l = 0, r = 0;
-    EXPECT_EQ(inside(-1, 1, darkest_color, &l, &r), 0) << "a stitch in the background colour";
+    EXPECT_EQ(square_pixels(-1, 1, darkest_color, &l, &r), 0)
+        << "a stitch in the background colour";
     BACKGROUND_STITCH = 1;
     Draw_grid();
-    EXPECT_EQ(inside(-1, 1, darkest_color, &l, &r), glyph_dots(symbol_table[6].symbol[0]))
+    EXPECT_EQ(square_pixels(-1, 1, darkest_color, &l, &r), glyph_dots(symbol_table[6].symbol[0]))
         << "drawn dark while the background is stitched";
     BACKGROUND_STITCH = 0;
     BLACK_AND_WHITE = 1;
     Draw_grid();
-    EXPECT_EQ(inside(-2, 1, darkest_color, &l, &r), glyph_dots(symbol_table[5].symbol[0]));
-    EXPECT_EQ(inside(-2, 1, symbol_table[5].symbol_color, &l, &r), 0);
+    EXPECT_EQ(square_pixels(-2, 1, darkest_color, &l, &r), glyph_dots(symbol_table[5].symbol[0]));
+    EXPECT_EQ(square_pixels(-2, 1, symbol_table[5].symbol_color, &l, &r), 0);
 }
 
 TEST_F(GridDraw, WithoutSymbolsOnlyLines)
@@ -284,7 +258,7 @@ TEST_F(GridDraw, WithoutSymbolsOnlyLines)
     DOSYMBOLS = 0;
     Draw_grid();
     int l = 0, r = 0;
-    EXPECT_EQ(inside(-2, 1, symbol_table[5].symbol_color, &l, &r), 0);
+    EXPECT_EQ(square_pixels(-2, 1, symbol_table[5].symbol_color, &l, &r), 0);
 }
 
 TEST(GridDrawTypes, SymbolsInsideTheirSquaresOnEveryDisplayType)
@@ -311,7 +285,7 @@ TEST(GridDrawTypes, SymbolsInsideTheirSquaresOnEveryDisplayType)
                 if (v == 222 || v == 223)
                     continue;  // these carry the underscore mark as well
                 int l = 0, r = 0;
-                const int n = inside(x, y, darkest_color, &l, &r);
+                const int n = square_pixels(x, y, darkest_color, &l, &r);
                 if (n != glyph_dots(symbol_table[v].symbol[0])) {
                     ++wrong;
                     ADD_FAILURE() << "type " << dtype << " square " << x << "," << y << " code "

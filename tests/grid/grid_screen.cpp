@@ -1,6 +1,8 @@
 // tests/grid/grid_screen.cpp — the headless main screen of the grid tests.
 #include "grid_screen.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +15,7 @@
 #include "kit/backend.h"
 #include "kit/gx_display.h"
 #include "kit/gx_draw.h"
+#include "kit/gx_text.h"
 #include "kit/gx_virtual.h"
 #include "shell/shared_state.h"
 #include "shell/startup.h"
@@ -95,6 +98,34 @@ int screen_pixel(int x, int y)
     if (!page || x < 0 || y < 0 || x >= w || y >= h)
         return -1;
     return page[size_t(y) * size_t(w) + size_t(x)];
+}
+
+int square_pixels(int x, int y, int c, int *left, int *right)
+{
+    int n = 0, first = 10000, last = -1;
+    for (int py = GRWORLDLOCALY(y + 1) + viewport_top + 1; py < GRWORLDLOCALY(y) + viewport_top;
+         ++py)
+        for (int px = GRWORLDLOCALX(x) + viewport_left + 1;
+             px < GRWORLDLOCALX(x + 1) + viewport_left; ++px)
+            if (screen_pixel(px, py) == c) {
+                ++n;
+                first = std::min(first, px);
+                last = std::max(last, px);
+            }
+    if (left)
+        *left = first;
+    if (right)
+        *right = last;
+    return n;
+}
+
+int glyph_dots(char c)
+{
+    const uint8_t *g = gx_glyph(default_text, uint8_t(c));
+    int n = 0;
+    for (int r = 0; r < gx_font_height(default_text); ++r)
+        n += std::popcount(unsigned(g[r]));
+    return n;
 }
 
 DMC_RECORD floss(uint8_t r, uint8_t g, uint8_t b, int16_t number, const char *name)

@@ -22,6 +22,11 @@ char builtin_symbol(int i);
 void put_chart(int w, int h, const std::vector<uint8_t> &cells);
 // Pixel (x, y) of the visible page, -1 outside.
 int screen_pixel(int x, int y);
+// Pixels of colour c strictly inside square (x, y) of the grid window, lines excluded;
+// with left and right, the first and last column holding one (10000 and -1 for none).
+int square_pixels(int x, int y, int c, int *left = nullptr, int *right = nullptr);
+// The lit dots of character c's glyph in the text style default_text.
+int glyph_dots(char c);
 // A floss table file with these records (count written as given).
 std::string write_floss_table(const std::string &path, int count,
                               const std::vector<DMC_RECORD> &records);

@@ -34,25 +34,6 @@ class EditSymbols : public ::testing::Test {
         GXGETVIRTUALSCANLINE(&all_symbols, max_height / 2 - y, this_row);
         return this_row[max_width / 2 + x];
     }
-    // pixels of colour c strictly inside square (x, y)
-    static int inside(int x, int y, int c)
-    {
-        int n = 0;
-        for (int py = viewport_top + GRWORLDLOCALY(y + 1) + 1; py < viewport_top + GRWORLDLOCALY(y);
-             ++py)
-            for (int px = viewport_left + GRWORLDLOCALX(x) + 1;
-                 px < viewport_left + GRWORLDLOCALX(x + 1); ++px)
-                n += screen_pixel(px, py) == c;
-        return n;
-    }
-    static int dots(char ch)
-    {
-        const uint8_t *g = gx_glyph(default_text, uint8_t(ch));
-        int n = 0;
-        for (int r = 0; r < gx_font_height(default_text); ++r)
-            n += std::popcount(unsigned(g[r]));
-        return n;
-    }
 };
 
 TEST_F(EditSymbols, CountsStitchesUpAndDown)
@@ -101,22 +82,23 @@ TEST_F(EditSymbols, TheSquareShowsWhatWasWritten)
     world_mouse_x = -1;
     world_mouse_y = 0;
     Edit_symbols(13);
-    EXPECT_EQ(inside(-1, 0, symbol_table[33].symbol_color), dots('A'));
+    EXPECT_EQ(square_pixels(-1, 0, symbol_table[33].symbol_color), glyph_dots('A'));
     Edit_symbols(339);  // the old symbol is drawn over in the background colour
-    EXPECT_EQ(inside(-1, 0, symbol_table[33].symbol_color), 0);
+    EXPECT_EQ(square_pixels(-1, 0, symbol_table[33].symbol_color), 0);
 
     BACKGROUND_STITCH = 1;
     symbol_table[0].symbol[0] = '\'';
     symbol_table[0].symbol_color = lightest_color;
     world_mouse_x = 0;
     Edit_symbols(339);  // the background's apostrophe, dark, with its underscore
-    const int n = inside(0, 0, darkest_color);
-    EXPECT_GT(n, dots('\''));
-    EXPECT_LE(n, dots('\'') + dots('_'));
+    const int n = square_pixels(0, 0, darkest_color);
+    EXPECT_GT(n, glyph_dots('\''));
+    EXPECT_LE(n, glyph_dots('\'') + glyph_dots('_'));
 
     BACKGROUND_STITCH = 0;
     current_symbol = 0xDF;  // a look-alike gets the underscore
     world_mouse_x = -2;
     Edit_symbols(13);
-    EXPECT_GT(inside(-2, 0, symbol_table[0xDF].symbol_color), dots(symbol_table[0xDF].symbol[0]));
+    EXPECT_GT(square_pixels(-2, 0, symbol_table[0xDF].symbol_color),
+              glyph_dots(symbol_table[0xDF].symbol[0]));
 }
