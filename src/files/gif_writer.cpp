@@ -109,6 +109,8 @@ struct ROWS {
     int lines;
     int fetched = 0;
     bool source_ended = false;
+    int first_init = 1;  // the source's start: 1, or 3 for the colour key alone
+    int squares = 0;     // print pictures: square positions of a dot row, else 0
 };
 
 // 1 a row is ready, 0 the image is complete, STOPPED the user stopped.
@@ -118,11 +120,14 @@ int fetch_row(ROWS &r, int re_init)
         return 0;
     if (!r.source_ended) {
         // The source leaves a repeated row in the buffer as it was.
-        const int rc = wr.Encode_This(re_init, 0, 0);
+        const int rc = wr.Encode_This(re_init == 1 ? r.first_init : re_init, 0, 0);
         if (rc == -2)
             return STOPPED;
         if (rc == -1)
             r.source_ended = true;
+        // A print picture's dot row: the border dot, then 10 dots and a separator a square.
+        else if (r.squares > 0)
+            print_dot_row(r.row, r.squares, Square_width);
     }
     if (r.source_ended)
         memset(r.row, 0, size_t(r.width));
@@ -244,9 +249,98 @@ void write_chart_data()
     put_bytes(data, sizeof data);
 }
 
+int print_chart_source(int re_init, int NO_SYMBOL_TABLE, int PAGE_TOO)
+{
+    return Print_chart(re_init, uint8_t(NO_SYMBOL_TABLE), uint8_t(PAGE_TOO));
+}
+
+void put_screen_and_image(const char *signature, int width, int height, int b,
+                          const uint8_t *palette)
+{
+    put_bytes(signature, 6);
+    put_16(width);
+    put_16(height);
+    put_byte(0x80 | (b - 1));
+    put_byte(fi.background);
+    put_byte(0);
+    put_bytes(palette, size_t(3) << b);
+    put_byte(',');
+    put_16(0);
+    put_16(0);
+    put_16(width);
+    put_16(height);
+    put_byte(0);
+}
+
+// The printed pages (12) or the colour key alone (17) as a black-and-white picture, one
+// pixel per printer dot, from the band renderer.
+int write_print_picture(uint8_t TYPE, char **prompts, WINDOW **wait)
+{
+    int words, width, height;
+    start_this_square = 0;
+    if (TYPE == 12) {
+        end_this_square = Square_width;
+        num_symbols_per_line = int16_t(Square_width / 35 > 0 ? Square_width / 35 : 1);
+        words = Square_width < 35 ? 35 : Square_width;
+        total_num_symbol_lines =
+            int16_t((total_num_symbols + num_symbols_per_line - 1) / num_symbols_per_line);
+        height = Square_height * 11 + (total_num_symbol_lines + 1) * 11;
+    } else {
+        num_symbols_per_line = 2;
+        Square_width = end_this_square = 70;
+        words = 70;
+        total_num_symbol_lines = int16_t((total_num_symbols + 1) / 2);
+        height = total_num_symbol_lines * 11;
+    }
+    max_squares_wide = int16_t(words);
+    width = words * 11 + 1;
+    if (words < 1 || width > 0xFFFF || height < 1 || height > 0xFFFF) {
+        Error_message(MSG_PRINT_FILE_MEMORY, MSG_ORDINARY);
+        return -1;
+    }
+    uint8_t separators[4] = {};
+    std::unique_ptr<uint16_t[]> patterns(new (std::nothrow) uint16_t[size_t(words)]());
+    std::unique_ptr<uint8_t[]> symbols(new (std::nothrow) uint8_t[size_t(words)]());
+    std::unique_ptr<uint8_t[]> dots(new (std::nothrow) uint8_t[size_t(width)]());
+    if (!patterns || !symbols || !dots) {
+        Error_message(MSG_PRINT_FILE_MEMORY, MSG_ORDINARY);
+        return -1;
+    }
+    space_maker = &separators[0];
+    space2 = &separators[1];
+    space3 = &separators[2];
+    dash_maker = &separators[3];
+    encode_prt_stuff = beginning_encode_prt_stuff = patterns.get();
+    end_encode_prt_stuff = patterns.get() + words;
+    load_this_row = symbols.get();
+    page_info = nullptr;
+    wr.Encode_This = print_chart_source;
+    // The picture has a table of its own, white and black; the chart's palette stays.
+    static const uint8_t white_black[6] = {255, 255, 255, 0, 0, 0};
+    *wait = openWait(prompts[TYPE == 12 ? 2 : 3], 1);
+    put_screen_and_image("GIF87a", width, height, 1, white_black);
+
+    ROWS rows;
+    rows.row = dots.get();
+    rows.width = width;
+    rows.lines = height;
+    rows.first_init = TYPE == 17 ? 3 : 1;
+    rows.squares = words;
+    int rc = compressImage(2, TYPE, *wait, height, rows);
+    space_maker = space2 = space3 = dash_maker = nullptr;
+    encode_prt_stuff = beginning_encode_prt_stuff = end_encode_prt_stuff = nullptr;
+    load_this_row = nullptr;
+    if (rc != 0)
+        return rc;
+    put_byte(';');
+    return wr.failed ? WRITE_FAILED : 0;
+}
+
 // 0 written, -1 out of memory or a type this writer does not make, STOPPED, WRITE_FAILED.
 int write_file(uint8_t TYPE, char **prompts, WINDOW **wait)
 {
+    if (TYPE == 12 || TYPE == 17)
+        return write_print_picture(TYPE, prompts, wait);
     if (TYPE != 3 && TYPE != 4 && TYPE != 15)
         return -1;
     *wait = openWait(TYPE == 3 ? prompts[1] : prompts[0], 1);
@@ -269,19 +363,7 @@ int write_file(uint8_t TYPE, char **prompts, WINDOW **wait)
         b = 1;
     if (b > 8)
         b = 8;
-    put_bytes(TYPE == 3 ? "PAVV54" : "GIF87a", 6);
-    put_16(width);
-    put_16(height);
-    put_byte(0x80 | (b - 1));
-    put_byte(fi.background);
-    put_byte(0);
-    put_bytes(fi.palette, size_t(3) << b);
-    put_byte(',');
-    put_16(0);
-    put_16(0);
-    put_16(width);
-    put_16(height);
-    put_byte(0);
+    put_screen_and_image(TYPE == 3 ? "PAVV54" : "GIF87a", width, height, b, fi.palette);
     if (TYPE == 3)
         write_chart_data();
 

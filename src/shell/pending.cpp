@@ -37,4 +37,3 @@ int Scroll_image() { return 0; }
 int Save_edited_stuff(int) { return 0; }
 
 // shell, sizing, print
-void Print_it(int) {}
