@@ -120,15 +120,24 @@ static void path_from_field(char *out, const char *field, bool directory)
     copy_cut(out, PATH_CHARS, joined);
 }
 
+// The dialog draws on the whole screen, clipped to its window: a path longer than its
+// field stays inside. A message box over the dialog resets both.
+static void dialog_view(const WINDOW *w)
+{
+    GRSETVIEWPORT(0, 0, max_x_screen, max_y_screen);
+    // inside the window's border: the frame's last five pixels hold the border and shadow
+    GRSETCLIPREGION(w->frame.left + 1, w->frame.top + 1, w->frame.right - 5, w->frame.bottom - 5);
+}
+
 // SAVE: the fields as they stand, not what is in use, so a second SAVE writes the same.
-static void save_configuration(const CONFIG_DIALOG &d)
+static void save_configuration(const CONFIG_DIALOG &d, const WINDOW *w)
 {
     char full[4][PATH_CHARS];
     for (int i = 0; i < 4; ++i) {
         path_from_field(full[i], d.paths[i], path_is_directory[i]);
         if (!one_word(d.paths[i]) || !one_word(full[i])) {
             Error_message(MSG_PATH_NOT_ONE_WORD, MSG_ORDINARY);
-            GRSETVIEWPORT(0, 0, max_x_screen, max_y_screen);
+            dialog_view(w);
             return;
         }
     }
@@ -149,7 +158,7 @@ static void save_configuration(const CONFIG_DIALOG &d)
         save_abort(&s);
     if (!ok) {
         Error_message(MSG_CONFIG_NOT_SAVED, MSG_ORDINARY);
-        GRSETVIEWPORT(0, 0, max_x_screen, max_y_screen);
+        dialog_view(w);
     }
 }
 
@@ -266,6 +275,34 @@ static void apply_configuration(const CONFIG_DIALOG &d, int16_t type_at_open, ui
     switch_display(d, type_at_open);
 }
 
+// The vertical gaps of the dialog. The roomy one is the usual layout; the compact one,
+// with the free-memory lines two to a row, is used where the roomy one would run into
+// the buttons (a 16-pixel font on a 400-line screen).
+struct CONFIG_LAYOUT {
+    int spacing_gap;  // below the width field's frame to the spacing fields
+    int paths_gap;    // below the spacing fields' frames to the first path
+    int path_step;
+    int boxes_gap;  // below the last path field's frame to the check boxes
+    int memory_step;
+    int memory_columns;
+};
+
+static CONFIG_LAYOUT choose_layout(int T, int B)
+{
+    const int F = FONTDEEP;
+    const CONFIG_LAYOUT roomy = {F, F + 5, 2 * F, 2 * F, F + 5, 1};
+    const CONFIG_LAYOUT compact = {4, 5, F + 10, F / 2, F + 3, 2};
+    // the frame of an edit field at y ends at y + F + 5
+    const int width_bottom = T + 3 * (F + 1) + 5 + F + 5;
+    const CONFIG_LAYOUT &l = roomy;
+    const int spacing_bottom = width_bottom + l.spacing_gap + F + 5;
+    const int print_bottom = spacing_bottom + l.paths_gap + 3 * l.path_step + F + 5;
+    const int memory_top = print_bottom + l.boxes_gap + 3 * (F + 5);
+    const int memory_bottom = memory_top + 3 * l.memory_step + F;
+    const int buttons_top = B - 2 * FONTDEEP - 5;
+    return memory_bottom + 3 < buttons_top ? roomy : compact;
+}
+
 static void add_label(WINDOW *w, TEXT *t, int x, int y, const char *s)
 {
     addText(w, t, x, y, s, 1, 0, darkest_color);
@@ -327,6 +364,7 @@ void Configuration()
         Error_message(MSG_NO_WINDOW, MSG_ORDINARY);
         return;
     }
+    dialog_view(&w);
     const int L = r.left, T = r.top, B = r.bottom;
     const int M = L + (r.right - L) / 2;
     const int F = FONTDEEP;
@@ -349,7 +387,8 @@ void Configuration()
     add_label(&w, &height_label, M, y4, d.strings[TX_HEIGHT]);
     addEditField(&w, &height_field, after(M, d.strings[TX_HEIGHT]), y4, 5, d.height, isnumber, 1,
                  'H');
-    const int y5 = width_field.frame.bottom + F;
+    const CONFIG_LAYOUT lay = choose_layout(T, B);
+    const int y5 = width_field.frame.bottom + lay.spacing_gap;
     add_label(&w, &across_label, L + 5, y5, d.strings[TX_ACROSS]);
     addEditField(&w, &across_field, after(L + 5, d.strings[TX_ACROSS]), y5, 4, d.across, isnumber,
                  1, 'A');
@@ -359,7 +398,7 @@ void Configuration()
 
     TEXT path_labels[4];
     EDITFIELD path_fields[4];
-    int y = up_down_field.frame.bottom + F + 5;
+    int y = up_down_field.frame.bottom + lay.paths_gap;
     for (int i = 0; i < 4; ++i) {
         // A path longer than the field gets a field that holds it whole, so that
         // neither the field nor the copy Esc restores ever cuts it.
@@ -370,10 +409,10 @@ void Configuration()
         add_label(&w, &path_labels[i], L + 5, y, d.strings[TX_PATHS + i]);
         addEditField(&w, &path_fields[i], after(L + 5, d.strings[TX_PATHS + i]), y, length,
                      d.paths[i], istext, 1, uint8_t(path_key[i]));
-        y += 2 * F;
+        y += lay.path_step;
     }
 
-    y = path_fields[3].frame.bottom + 2 * F;
+    y = path_fields[3].frame.bottom + lay.boxes_gap;
     for (int i = 0; i < DISPLAY_BOXES; ++i) {
         addCheckbox(&w, &d.boxes[i], i % 2 ? M : L + 5, y, d.strings[TX_DISPLAY + i],
                     d.offered[i] == videomode ? 0xFF : 0, 1, '1' + i, darkest_color);
@@ -382,8 +421,11 @@ void Configuration()
     }
     // y is now one row below the last row of boxes
     TEXT memory_text[4];
-    for (int k = 0; k < 4; ++k)
-        add_label(&w, &memory_text[k], L + 5, y + k * (F + 5), d.memory_lines[k]);
+    for (int k = 0; k < 4; ++k) {
+        const int row = k / lay.memory_columns, column = k % lay.memory_columns;
+        add_label(&w, &memory_text[k], column ? M : L + 5, y + row * lay.memory_step,
+                  d.memory_lines[k]);
+    }
 
     bool accepted = false;
     for (;;) {
@@ -402,14 +444,14 @@ void Configuration()
                 break;
             }
             if (b == &save)
-                save_configuration(d);
+                save_configuration(d, &w);
         } else if (rt & HIT_EDITFIELD) {
             EDITFIELD *f = findEditfield(&w, &p);
             if (f != &width_field && f != &height_field)
                 continue;
             if (NUM_OF_SYMBOLS != 0) {
                 Error_message(MSG_CONFIG_CHART_LOADED, MSG_ORDINARY);
-                GRSETVIEWPORT(0, 0, max_x_screen, max_y_screen);
+                dialog_view(&w);
                 continue;
             }
             trackEditfield(f);

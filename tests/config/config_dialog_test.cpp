@@ -24,7 +24,7 @@ const char *const WIDTH_FIELD_CLICK = "click 160 74\n";
 std::string set_field(char key, const std::string &text)
 {
     std::string s = std::string("key ") + key + "\n";
-    for (int i = 0; i < 64; ++i)
+    for (int i = 0; i < 70; ++i)
         s += "key Del\n";
     if (!text.empty())
         s += "type " + text + "\n";
@@ -235,4 +235,30 @@ TEST_F(ConfigDialog, RefusedDisplayTypeKeepsTheOneInUse)
     EXPECT_EQ(num(s, "videomode"), 37);
     EXPECT_EQ(num(s, "max_y_screen"), 479);
     EXPECT_EQ(num(s, "shown_message"), -1);
+}
+
+TEST_F(ConfigDialog, AFailedSaveShowsItsMessageAndLeavesWhatWasThere)
+{
+    fs::create_directories(dir / "pavlom2.cfg");  // nothing can be renamed over it
+    const auto s = run("key Alt-F\nkey S\n");
+    EXPECT_EQ(num(s, "shown_message"), 24);
+    EXPECT_TRUE(fs::is_directory(dir / "pavlom2.cfg"));
+    int files = 0;
+    for ([[maybe_unused]] const auto &f : fs::directory_iterator(dir))
+        ++files;
+    EXPECT_EQ(files, 8) << "no temporary file is left beside it";
+}
+
+TEST_F(ConfigDialog, PathsLongerThanTheirFieldComeBackWhole)
+{
+    const auto start = run("");
+    const std::string lib = "C:\\TMP\\" + std::string(60, 'L') + "\\";
+    std::ofstream(dir / "pavlom2.cfg", std::ios::binary) << "37,480,640,10,10\r\n"
+                                                         << lib << " \r\n"
+                                                         << start.at("rgb_file_here") << " \r\n"
+                                                         << start.at("current_directory") << " \r\n"
+                                                         << start.at("print_files_here");
+    // Editing starts and Esc puts the text back; then OK.
+    const auto s = run("key Alt-F\nshot long\nkey L\nkey End\nkey Esc\nkey Enter\n");
+    EXPECT_EQ(s.at("library_files_here"), lib);
 }
