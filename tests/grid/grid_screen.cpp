@@ -11,14 +11,12 @@
 
 #include "../support/program_fixture.h"
 #include "display/grid_geometry.h"
-#include "gui/window.h"
 #include "kit/backend.h"
 #include "kit/gx_display.h"
 #include "kit/gx_draw.h"
 #include "kit/gx_text.h"
 #include "kit/gx_virtual.h"
 #include "shell/shared_state.h"
-#include "shell/startup.h"
 
 char builtin_symbol(int i)
 {
@@ -46,10 +44,6 @@ void grid_screen_begin(GRID_SCREEN *s, const char *script, int dtype)
     std::filesystem::create_directories(s->out_dir);
     programtest::begin(script, s->out_dir.c_str());
     ASSERT_EQ(programtest::display(dtype), 0);
-    Dash_line_across = Dash_line_up_down = 10;
-    lightest_color = Max_palette_colors;
-    darkest_color = 0;
-    set_window_corners();
     for (int i = 0; i < 256; ++i) {
         symbol_table[i].symbol[0] = builtin_symbol(i);
         symbol_table[i].symbol[1] = 0;
@@ -57,17 +51,7 @@ void grid_screen_begin(GRID_SCREEN *s, const char *script, int dtype)
         color_table[i].fi_entry = uint8_t(i);
     }
     current_symbol = 1;
-    ASSERT_EQ(programtest::chart_picture(640, 480, &row_buffer), 0);
-    for (int r = 0; r < max_height; ++r)
-        GXSETVIRTUALSCANLINE(&all_symbols, r, this_row);
-    whole_picture_outline();
-    GRSETBKCOLOR(lightest_color);
-
-    InitWindowManager();
-    open_main_window();
-    GRSETVIEWPORT(viewport_left, viewport_top, viewport_right, viewport_bottom);
-    GRSETWORLD(1);
-    GRSETVIEWWORLD(world_ll_x, world_ll_y, world_ur_x, world_ur_y);
+    ASSERT_EQ(programtest::main_screen(640, 480, &row_buffer), 0);
 }
 
 void grid_screen_end(GRID_SCREEN *)

@@ -4,11 +4,14 @@
 // derives from it, and the chart picture with its row buffer.
 //   programtest::begin(script, out_dir);  ASSERT_EQ(programtest::display(37), 0);
 //   ASSERT_EQ(programtest::chart_picture(640, 480, &row), 0);  ...  programtest::end();
+// or, for the whole main screen, main_screen(640, 480, &row) after display.
 #pragma once
 #include <cstdint>
 #include <cstdio>
 #include <vector>
 
+#include "display/grid_geometry.h"
+#include "gui/window.h"
 #include "kit/backend.h"
 #include "kit/gx_draw.h"
 #include "kit/gx_virtual.h"
@@ -49,6 +52,30 @@ inline int chart_picture(int width, int height, std::vector<uint8_t> *row)
     row->assign(size_t(width), 0);
     this_row = row->data();
     return GXCREATEVIRTUAL(gxCMM, &all_symbols, 37, width, height);
+}
+
+// The main screen as start-up leaves it on the display set: the background the lightest
+// slot, dialogs placed, an empty chart picture of width x height (rows cleared) as the
+// whole-picture outline, the main window with its bars, and the grid window's viewport
+// and world switched on. 0 or the kit's error.
+inline int main_screen(int width, int height, std::vector<uint8_t> *row)
+{
+    lightest_color = Max_palette_colors;
+    darkest_color = 0;
+    set_window_corners();
+    const int rc = chart_picture(width, height, row);
+    if (rc != 0)
+        return rc;
+    for (int r = 0; r < max_height; ++r)
+        GXSETVIRTUALSCANLINE(&all_symbols, r, this_row);
+    whole_picture_outline();
+    GRSETBKCOLOR(lightest_color);
+    InitWindowManager();
+    open_main_window();
+    GRSETVIEWPORT(viewport_left, viewport_top, viewport_right, viewport_bottom);
+    GRSETWORLD(1);
+    GRSETVIEWWORLD(world_ll_x, world_ll_y, world_ur_x, world_ur_y);
+    return 0;
 }
 
 // Releases the chart picture and closes a file left open.
