@@ -124,3 +124,38 @@ TEST_F(SizingProgram, AltSDoublesAnOpenedPicture)
     EXPECT_NE(shot.at(6, 0), shot.at(0, 0));
     EXPECT_EQ(shot.at(6, 0), shot.at(0, 4));  // the screen beyond the chart
 }
+
+TEST_F(SizingProgram, LeavingTheViewerKeepsOrDropsTheNewSize)
+{
+    // Alt-S doubles both ways; in the viewer: the hint's OK, the menu, its last entry
+    // (leave the viewer), the menu's OK, then the answer to keeping the new size.
+    const std::string to_question = std::string(open_picture) +
+                                    "key Alt-S\nkey U\nkey O\nkey Enter\nstate inview\n"
+                                    "key Enter\nkey Enter\nclick 80 177\nclick 20 227\n";
+    const auto kept = headless::run(dir, to_question + "key Y\nstate end\n");
+    EXPECT_EQ(kept.status, 0);
+    if (headless::num(headless::read_state(kept.out / "inview.txt"), "SHOWING") != 3)
+        return;
+    const auto s = headless::read_state(kept.out / "end.txt");
+    EXPECT_EQ(headless::num(s, "SHOWING"), 1);
+    EXPECT_EQ(headless::num(s, "Image_width"), 6);
+    EXPECT_EQ(headless::num(s, "Image_height"), 4);
+    EXPECT_EQ(headless::num(s, "current_width"), 6);
+    EXPECT_EQ(headless::num(s, "current_height"), 4);
+    EXPECT_EQ(headless::num(s, "NUM_OF_SYMBOLS"), 20);
+    EXPECT_EQ(headless::num(s, "LEFT"), -3);
+    EXPECT_EQ(headless::num(s, "TOP"), 2);
+    EXPECT_EQ(headless::num(s, "start_col"), 317);
+    EXPECT_EQ(headless::num(s, "end_col"), 322);
+    EXPECT_EQ(headless::num(s, "start_row"), 238);
+    EXPECT_EQ(headless::num(s, "end_row"), 241);
+
+    const auto dropped = headless::run(dir, to_question + "key N\nstate end\n");
+    EXPECT_EQ(dropped.status, 0);
+    const auto d = headless::read_state(dropped.out / "end.txt");
+    EXPECT_EQ(headless::num(d, "SHOWING"), 1);
+    EXPECT_EQ(headless::num(d, "Image_width"), 3);
+    EXPECT_EQ(headless::num(d, "Image_height"), 2);
+    EXPECT_EQ(headless::num(d, "current_width"), 3);
+    EXPECT_EQ(headless::num(d, "NUM_OF_SYMBOLS"), 5);
+}
