@@ -27,40 +27,35 @@ class Shipped : public ::testing::Test {
         EXPECT_EQ(GXLIBBUFFER(&lib, &e, 0, e.filesize, s.data()), 0);
         return s;
     }
-    // The "text$\r\n" records of an entry; a record that breaks the form fails the test.
-    std::vector<std::string> records(const std::string &name)
+    // The pieces of an entry that each end in ending, whose first LF is the ending's own;
+    // a piece (called what) that breaks the form fails the test.
+    std::vector<std::string> pieces(const std::string &name, const std::string &ending,
+                                    const char *what, const char *shown)
     {
         const std::string s = entry(name);
         std::vector<std::string> out;
         size_t pos = 0;
         while (pos < s.size()) {
-            const size_t end = s.find("$\r\n", pos);
-            const size_t nl = s.find('\n', pos);
-            if (end == std::string::npos || nl != end + 2) {
-                ADD_FAILURE() << name << ": record " << out.size() << " does not end in $ CR LF";
+            const size_t end = s.find(ending, pos);
+            if (end == std::string::npos || s.find('\n', pos) != end + ending.size() - 1) {
+                ADD_FAILURE() << name << ": " << what << " " << out.size() << " does not end in "
+                              << shown;
                 break;
             }
             out.push_back(s.substr(pos, end - pos));
-            pos = end + 3;
+            pos = end + ending.size();
         }
         return out;
+    }
+    // The "text$\r\n" records of an entry; a record that breaks the form fails the test.
+    std::vector<std::string> records(const std::string &name)
+    {
+        return pieces(name, "$\r\n", "record", "$ CR LF");
     }
     // The lines of an entry, each ending in CR LF.
     std::vector<std::string> lines(const std::string &name)
     {
-        const std::string s = entry(name);
-        std::vector<std::string> out;
-        size_t pos = 0;
-        while (pos < s.size()) {
-            const size_t end = s.find("\r\n", pos);
-            if (end == std::string::npos || s.find('\n', pos) != end + 1) {
-                ADD_FAILURE() << name << ": line " << out.size() << " does not end in CR LF";
-                break;
-            }
-            out.push_back(s.substr(pos, end - pos));
-            pos = end + 2;
-        }
-        return out;
+        return pieces(name, "\r\n", "line", "CR LF");
     }
     // The space-separated lines of an entry, each ending in CR LF.
     std::vector<std::vector<std::string>> word_lines(const std::string &name)
