@@ -440,3 +440,32 @@ TEST_F(RowColumn, InsertBothSidesAtTheirPlaces)
     EXPECT_EQ(RIGHT, 1);
     EXPECT_EQ(rowcol::broken_invariants(), "");
 }
+
+TEST_F(RowColumn, DialogRefusesThenCancelsWithTheChartViewBack)
+{
+    rowcol::end();
+    // delete 9 of 3 columns on the right: message 25, OK on it, then CANCEL
+    Begin("key D\nkey R\nkey #\nkey Del\ntype 9\nkey Enter\nkey Enter\nkey Enter\nkey Esc\n");
+    EXPECT_EQ(Row_column_edit(), 0);
+    EXPECT_EQ(rowcol::chart(), SIX);
+    EXPECT_EQ(GRGETWORLD(), 1) << "the main screen works in world coordinates again";
+    int l = 0, t = 0, r = 0, b = 0;
+    GRGETVIEWPORT(&l, &t, &r, &b);
+    EXPECT_EQ(t, viewport_top);
+    EXPECT_EQ(r, viewport_right);
+    EXPECT_EQ(original_edit_field, nullptr);
+}
+
+TEST_F(RowColumn, DialogInsertsAtThePointer)
+{
+    rowcol::end();
+    // insert 2 at the top, pointing at the bottom row: it and the row below it (outside
+    // the chart) are the blank rows
+    Begin("key I\nkey T\nkey #\nkey Del\ntype 2\nkey Enter\nkey Enter\nkey Enter\n");
+    rowcol::point_at(-1, 0);
+    EXPECT_EQ(Row_column_edit(), 0);
+    EXPECT_EQ(rowcol::chart(), (Rows{"123", "456", "...", "..."}));
+    EXPECT_EQ(TOP, 3);
+    EXPECT_EQ(BOTTOM, 0);
+    EXPECT_EQ(rowcol::broken_invariants(), "");
+}
