@@ -288,3 +288,22 @@ TEST_F(Sizing, TheViewKeepsItsPlaceInTheRescaledChart)
     EXPECT_EQ(end_drawing_col, end_col);
     EXPECT_EQ(cells(), std::vector<std::string>{"112233445566778899aa"});
 }
+
+TEST_F(Sizing, ACommitWithoutMemoryForTheNewChartChangesNothing)
+{
+    chart({"123", "456"});
+    stitch_dimensions[0] = 4;
+    stitch_dimensions[1] = 6;
+    scu = sru = 2;
+    Size_calculations();
+    const auto before = picture();
+    // The one kind offered is absent (so the message has no window either).
+    memory_to_use[0] = gxEMM;
+    EXPECT_EQ(Save_new_size(current_height, current_width), -1);
+    EXPECT_EQ(picture(), before);
+    EXPECT_EQ(NUM_OF_SYMBOLS, 6u);
+    EXPECT_EQ(Image_width, 3);
+    EXPECT_EQ(start_col, 6);
+    EXPECT_EQ(scu, 2);
+    EXPECT_EQ(current_width, 6);
+}
