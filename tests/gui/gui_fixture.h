@@ -76,18 +76,10 @@ class GuiKit : public ::testing::Test {
         script("");
         lightest_color = LIGHT;
         darkest_color = DARK;
-        memory_to_use[0] = 0;
-        max_memory_options = 0;
+        programtest::dialog_values();
         active_page = 0;
         USING_MOUSE = 1;
-        viewport_left = 0;
-        viewport_top = 0;
-        viewport_right = 639;
-        viewport_bottom = 479;
-        left_window_corner = 50;
-        top_window_corner = 60;
         scroll_amount = 1;
-        fakeMouseDown = {-1, -1};
         clear(BACKGROUND);
     }
 

@@ -54,6 +54,21 @@ inline int chart_picture(int width, int height, std::vector<uint8_t> *row)
     return GXCREATEVIRTUAL(gxCMM, &all_symbols, 37, width, height);
 }
 
+// What the dialog tests share on the display set: chart memory conventional only,
+// dialogs opening at (50, 60), the viewport the whole screen, no pending press.
+inline void dialog_values()
+{
+    memory_to_use[0] = gxCMM;
+    max_memory_options = 0;
+    viewport_left = 0;
+    viewport_top = 0;
+    viewport_right = max_x_screen;
+    viewport_bottom = max_y_screen;
+    left_window_corner = 50;
+    top_window_corner = 60;
+    fakeMouseDown = {-1, -1};
+}
+
 // The main screen as start-up leaves it on the display set: the background the lightest
 // slot, dialogs placed, an empty chart picture of width x height (rows cleared) as the
 // whole-picture outline, the main window with its bars, and the grid window's viewport
