@@ -31,9 +31,5 @@
 // chart
 
 // display
-void View_grid(int) {}
-int Scroll_box(int) { return 0; }
-int Scroll_image() { return 0; }
-int Save_edited_stuff(int) { return 0; }
 
 // shell, sizing, print

@@ -1,0 +1,262 @@
+// tests/viewer/viewer_run_test.cpp — the chart viewer driven through the real program:
+// entering and leaving it, its menu, the box moved with keys and with the mouse, parts
+// of the chart moved and copied in edit mode, a motif placed from the library. Charts
+// are written by Pillow; saved charts are read back by Pillow.
+#include <cstdlib>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "../shell/headless_run.h"
+
+using namespace headless;
+
+namespace {
+
+const int W = 100, H = 60;  // the big chart: wider and higher than the grid window
+
+// Stitch value of cell (x, y) of the big chart; some cells are bare.
+int cell(int x, int y)
+{
+    return (x * y) % 7 == 0 ? 0 : 1 + (x * 3 + y * 5) % 5;
+}
+
+const std::vector<int> PALETTE = {255, 255, 255, 200, 0,   0,  0,   160, 0,
+                                  0,   0,   220, 230, 200, 20, 120, 40,  160};
+
+// The palette indices of a GIF, row by row, as Pillow decodes them.
+std::vector<int> gif_indices(const fs::path &file)
+{
+    const fs::path out = file.string() + ".txt";
+    const std::string cmd = "/usr/bin/python3 -c \"from PIL import Image; im = Image.open('" +
+                            file.string() +
+                            "'); print(im.size[0], im.size[1], ' '.join(str(v) for v in "
+                            "im.getdata()))\" > '" +
+                            out.string() + "'";
+    std::vector<int> v;
+    if (std::system(cmd.c_str()) != 0)
+        return v;
+    std::ifstream in(out);
+    for (int x; in >> x;)
+        v.push_back(x);
+    return v;
+}
+
+// Opens the viewer's menu and chooses its entry n.
+std::string menu_entry(int n)
+{
+    std::string s = "key Enter\nkey S\n";
+    for (int i = 0; i < n; ++i)
+        s += "key Down\n";
+    return s + "key Enter\n";
+}
+
+const std::string OPEN_BIG = "key Alt-G\nkey F\ntype B.GIF\nkey Enter\n";
+// Saves the chart as OUT.GIF (the name offered is B.GIF).
+const std::string SAVE_OUT = "key Alt-A\nkey F\nkey End\nkey Backspace\nkey Backspace\nkey "
+                             "Backspace\nkey Backspace\nkey Backspace\ntype OUT.GIF\nkey Enter\n";
+
+struct Viewer : ::testing::Test {
+    fs::path dir;
+    void SetUp() override
+    {
+        dir = make_start_dir("viewer", true);
+        fs::create_directories(dir / "LIB");
+        std::vector<int> cells;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+                cells.push_back(cell(x, y));
+        ASSERT_EQ(write_pillow_gif(dir / "B.GIF", W, H, PALETTE, cells), 0);
+        ASSERT_EQ(write_pillow_gif(dir / "LIB" / "M.GIF", 4, 3, PALETTE,
+                                   {5, 5, 5, 4, 5, 0, 0, 5, 3, 3, 3, 3}),
+                  0);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    RUN go(const std::string &script) { return run(dir, script); }
+    STATE state(const std::string &name) { return read_state(dir / "out" / (name + ".txt")); }
+
+    // The big chart after edits, as a table of rows; checks the saved OUT.GIF against it
+    // and the stitch count against its non-zero cells.
+    void expect_chart(const std::vector<std::vector<int>> &want, const STATE &s)
+    {
+        const std::vector<int> got = gif_indices(dir / "OUT.GIF");
+        ASSERT_EQ(got.size(), size_t(2 + W * H));
+        EXPECT_EQ(got[0], W);
+        EXPECT_EQ(got[1], H);
+        int stitches = 0, wrong = 0;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                stitches += want[size_t(y)][size_t(x)] != 0;
+                if (got[size_t(2 + y * W + x)] != want[size_t(y)][size_t(x)] && wrong++ < 5)
+                    ADD_FAILURE() << "cell (" << x << ", " << y << ") is "
+                                  << got[size_t(2 + y * W + x)] << ", wanted "
+                                  << want[size_t(y)][size_t(x)];
+            }
+        EXPECT_EQ(wrong, 0);
+        EXPECT_EQ(num(s, "NUM_OF_SYMBOLS"), stitches);
+    }
+};
+
+std::vector<std::vector<int>> big_chart()
+{
+    std::vector<std::vector<int>> c(size_t(H), std::vector<int>(size_t(W), 0));
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            c[size_t(y)][size_t(x)] = cell(x, y);
+    return c;
+}
+
+// The grid window of the big chart in its own columns and rows: world x -31 ... 31 and
+// y 13 ... -14 with LEFT -50 and TOP 30.
+const int BOX_COL = 19, BOX_ROW = 17, BOX_COLS = 63, BOX_ROWS = 28;
+
+TEST_F(Viewer, EntersShowsItsMenuAndLeaves)
+{
+    const RUN r = go(OPEN_BIG + "state opened\nkey Alt-V\nstate inside\nkey Enter\nshot view\n" +
+                     "key Enter\nstate menu\nshot menu\nkey Esc\nkey Esc\nstate left\n");
+    EXPECT_EQ(r.status, 0);
+    const STATE opened = state("opened"), inside = state("inside"), left = state("left");
+    ASSERT_EQ(num(opened, "NUM_OF_SYMBOLS"), num(left, "NUM_OF_SYMBOLS"));
+    EXPECT_EQ(num(opened, "world_ll_x"), -31);
+    EXPECT_EQ(num(opened, "world_ur_y"), 13);
+    EXPECT_EQ(num(inside, "SHOWING"), 3);
+    EXPECT_EQ(num(inside, "menuindex"), 0);
+    EXPECT_EQ(num(state("menu"), "shown_menu"), 0);
+    EXPECT_EQ(num(left, "SHOWING"), 1);
+    EXPECT_EQ(num(left, "menuindex"), 8);
+    EXPECT_EQ(left.at("menu0").substr(0, 4), "File");
+    EXPECT_EQ(num(left, "world_ll_x"), -31) << "leaving with Esc keeps the grid window";
+
+    // The viewing mode's menu lists its eleven entries from the top-left corner.
+    const IMAGE menu = read_png(dir / "out" / "menu.png");
+    ASSERT_GT(menu.width, 0);
+    const IMAGE view = read_png(dir / "out" / "view.png");
+    ASSERT_EQ(view.width, 640);
+    // The box is the grid window, drawn one pixel outside it: (18, 16) to (82, 45).
+    // Exclusive-or with the lightest slot shows every box pixel unlike its neighbour inside.
+    for (int x = 20; x <= 80; x += 6) {
+        EXPECT_NE(view.at(x, 16), view.at(x, 17)) << "top edge at " << x;
+        EXPECT_NE(view.at(x, 45), view.at(x, 44)) << "bottom edge at " << x;
+    }
+    for (int y = 20; y <= 42; y += 5) {
+        EXPECT_NE(view.at(18, y), view.at(19, y)) << "left edge at " << y;
+        EXPECT_NE(view.at(82, y), view.at(81, y)) << "right edge at " << y;
+    }
+}
+
+TEST_F(Viewer, FullSizeViewShowsTheStitchesInTheirColours)
+{
+    go(OPEN_BIG + "key Alt-V\nkey Enter\nshot view\nstate inside\nkey Esc\n");
+    const IMAGE view = read_png(dir / "out" / "view.png");
+    ASSERT_EQ(view.width, 640);
+    const STATE s = state("inside");
+    // one pixel per stitch from the chart's top-left corner, away from the box
+    int checked = 0;
+    for (int y = 1; y < H; y += 5)
+        for (int x = 0; x < W; x += 3) {
+            if ((x >= 17 && x <= 83 && (y >= 15 && y <= 46)) || cell(x, y) == 0)
+                continue;
+            const std::string line = s.at("color " + std::to_string(cell(x, y)));
+            int index = 0, r = 0, g = 0, b = 0;
+            ASSERT_EQ(std::sscanf(line.c_str(), "%d %d %d %d", &index, &r, &g, &b), 4);
+            const uint32_t got = view.at(x, y);
+            const int gr = int(got >> 16), gg = int((got >> 8) & 0xFF), gb = int(got & 0xFF);
+            EXPECT_NEAR(gr, r, 4) << x << ", " << y;
+            EXPECT_NEAR(gg, g, 4) << x << ", " << y;
+            EXPECT_NEAR(gb, b, 4) << x << ", " << y;
+            ++checked;
+        }
+    EXPECT_GT(checked, 20);
+    // beyond the chart the screen keeps the darkest colour
+    EXPECT_EQ(view.at(300, 300), view.at(600, 400));
+    EXPECT_NE(view.at(300, 300), view.at(1, 1));
+}
+
+TEST_F(Viewer, MovesAndCopiesPartsInEditMode)
+{
+    // vedit.mnu: entry 5 moves the part, entry 6 copies it
+    go(OPEN_BIG + "key Alt-E\nkey Enter\n" + menu_entry(5) +
+       "key Right\nkey Right\nkey Right\nkey Right\nkey Right\nkey Enter\nshot moved\n" +
+       menu_entry(6) + "key Down\nkey Down\nkey Down\nkey Enter\nkey Esc\nstate left\n" + SAVE_OUT);
+    std::vector<std::vector<int>> want = big_chart();
+    const std::vector<std::vector<int>> before = want;
+    for (int y = BOX_ROW; y < BOX_ROW + BOX_ROWS; ++y)
+        for (int x = BOX_COL; x < BOX_COL + BOX_COLS; ++x)
+            want[size_t(y)][size_t(x)] = 0;
+    for (int y = BOX_ROW; y < BOX_ROW + BOX_ROWS; ++y)
+        for (int x = BOX_COL; x < BOX_COL + BOX_COLS; ++x)
+            want[size_t(y)][size_t(x + 5)] = before[size_t(y)][size_t(x)];
+    // the copy starts where the move ended and overlaps it: its rows go bottom-up
+    const std::vector<std::vector<int>> moved = want;
+    for (int y = BOX_ROW; y < BOX_ROW + BOX_ROWS; ++y)
+        for (int x = BOX_COL + 5; x < BOX_COL + 5 + BOX_COLS; ++x)
+            want[size_t(y + 3)][size_t(x)] = moved[size_t(y)][size_t(x)];
+    const STATE s = state("left");
+    EXPECT_EQ(num(s, "SHOWING"), 1);
+    expect_chart(want, s);
+
+    // On the screen the five columns left behind are bare fabric, the moved part in colour.
+    const IMAGE shot = read_png(dir / "out" / "moved.png");
+    ASSERT_EQ(shot.width, 640);
+    const uint32_t fabric = shot.at(BOX_COL + 1, BOX_ROW + 5);
+    for (int y = BOX_ROW + 2; y < BOX_ROW + BOX_ROWS - 2; y += 3)
+        for (int x = BOX_COL + 1; x < BOX_COL + 5; ++x)
+            EXPECT_EQ(shot.at(x, y), fabric) << x << ", " << y;
+    EXPECT_EQ(fabric, 0xFFFFFFu) << "the lightest slot of the start-up palette is white";
+}
+
+TEST_F(Viewer, ClearsTheBoxedPart)
+{
+    // edit mode: the left edge 20 squares right, then the part cleared (entry 7)
+    go(OPEN_BIG + "key Alt-E\nkey Enter\n" + menu_entry(3) + "key Ctrl-R\nkey Ctrl-R\nkey Enter\n" +
+       menu_entry(7) + "key Esc\nstate left\n" + SAVE_OUT);
+    std::vector<std::vector<int>> want = big_chart();
+    for (int y = BOX_ROW; y < BOX_ROW + BOX_ROWS; ++y)
+        for (int x = BOX_COL + 20; x < BOX_COL + BOX_COLS; ++x)
+            want[size_t(y)][size_t(x)] = 0;
+    expect_chart(want, state("left"));
+}
+
+TEST_F(Viewer, TheMouseMovesTheBoxAndTheGridWindowGoesToIt)
+{
+    // Move the box (entry 1); each pointer move of more than 10 pixels right is one
+    // step of 10 squares; then "go to the box" (entry 2) leaves the viewer.
+    go(OPEN_BIG + "key Alt-V\nkey Enter\n" + menu_entry(1) +
+       "move 100 300\nwait 100\nmove 111 300\nwait 100\nkey Enter\n" + menu_entry(2) +
+       "state left\n");
+    const STATE s = state("left");
+    EXPECT_EQ(num(s, "SHOWING"), 1);
+    EXPECT_EQ(num(s, "world_ll_x"), -11);
+    EXPECT_EQ(num(s, "world_ur_x"), 51);
+    EXPECT_EQ(num(s, "world_ll_y"), -14);
+    EXPECT_EQ(num(s, "world_ur_y"), 13);
+}
+
+TEST_F(Viewer, EscapeRestoresTheBox)
+{
+    go(OPEN_BIG + "key Alt-V\nkey Enter\n" + menu_entry(1) + "key Left\nkey Up\nkey Esc\n" +
+       menu_entry(2) + "state left\n");
+    const STATE s = state("left");
+    EXPECT_EQ(num(s, "world_ll_x"), -31);
+    EXPECT_EQ(num(s, "world_ur_y"), 13);
+}
+
+TEST_F(Viewer, PlacesAMotifFromTheLibrary)
+{
+    // Alt-8 chooses the motif; its box starts at the grid window's top-left corner;
+    // the motif mode's first entry places it.
+    go(OPEN_BIG + "key Alt-8\nkey F\ntype M.GIF\nkey Enter\nstate inside\nkey Enter\n" +
+       menu_entry(0) + "shot placed\nkey Esc\nstate left\n" + SAVE_OUT);
+    EXPECT_EQ(num(state("inside"), "SHOWING"), 3);
+    std::vector<std::vector<int>> want = big_chart();
+    const int motif[3][4] = {{5, 5, 5, 4}, {5, 0, 0, 5}, {3, 3, 3, 3}};
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x)
+            want[size_t(BOX_ROW + y)][size_t(BOX_COL + x)] = motif[y][x];
+    const STATE s = state("left");
+    EXPECT_EQ(num(s, "SHOWING"), 1);
+    expect_chart(want, s);
+}
+
+}  // namespace
