@@ -190,3 +190,19 @@ TEST_F(Sizing, ScaleDialogAtTheLargestHeight)
     EXPECT_EQ(current_height, 480);
     EXPECT_EQ(sru, 0);
 }
+
+TEST_F(Sizing, TheQuestionBeforeKeepingANewSize)
+{
+    plain_chart(3, 2);
+    EXPECT_EQ(Check_size(), 2);  // nothing pending: no question
+    current_width = 6;
+    const struct {
+        const char *key;
+        int answer;
+    } cases[] = {{"Y", 1}, {"N", 2}, {"C", 0}};
+    for (const auto &c : cases) {
+        script(std::string("key ") + c.key + "\n");
+        EXPECT_EQ(Check_size(), c.answer) << c.key;
+        EXPECT_EQ(gx_mouse_visible(), 0) << c.key;
+    }
+}
