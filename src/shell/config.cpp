@@ -208,6 +208,9 @@ static void switch_display(const CONFIG_DIALOG &d, int16_t type_at_open)
         if (Set_Video_Stuff() != 0)
             quit_pgm();
     }
+    // a new mode shows and draws on page 0, and may have only that one
+    if (active_page > MAX_ACTIVE_PAGE)
+        active_page = 0;
     GRSETMOUSEPOS(max_x_screen / 2, max_y_screen / 2);
     SetRect(&grid_window.frame, 0, 0, max_x_screen - 1, max_y_screen - 1, lightest_color);
     SetRect(&screenwindow.frame, 0, 0, max_x_screen - 1, max_y_screen - 1, lightest_color);

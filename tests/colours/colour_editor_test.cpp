@@ -153,3 +153,22 @@ TEST_F(ColourEditor, CancelledEditorKeepsTheChartColour)
     EXPECT_EQ(after.g, before.g);
     EXPECT_EQ(after.floss, before.floss);
 }
+
+TEST_F(ColourEditor, PagesOfTheChooser)
+{
+    // 256 colours: the second page's first box stands where box 0 stood and is slot 150;
+    // on 16 colours there is one page, and N does nothing, so the same place is slot 0.
+    const struct {
+        const char *letters;
+        int want_slot;
+    } cases[] = {{"", 150}, {"E", 0}};
+    for (const auto &c : cases) {
+        const auto r =
+            headless::run(dir,
+                          "key Enter\nkey Alt-3\nkey Right\nkey N\nclick 14 " +
+                              std::string(*c.letters ? "35" : "48") + "\nkey Enter\nstate end\n",
+                          c.letters);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(colour(read_state(r.out / "end.txt"), 1).slot, c.want_slot) << c.letters;
+    }
+}
