@@ -1,9 +1,14 @@
 // The size and scale dialogs worked from the keyboard: sizes in stitches and inches,
 // the fabric count and strands, the whole factors they leave, the refusals with their
 // messages, and the filter of the inch fields.
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
+#include "gui/menubar.h"
+#include "kit/backend.h"
+#include "kit/gx_draw.h"
 #include "sizing/rescale.h"
 #include "sizing/size_menu.h"
 #include "sizing_fixture.h"
@@ -204,5 +209,58 @@ TEST_F(Sizing, TheQuestionBeforeKeepingANewSize)
         script(std::string("key ") + c.key + "\n");
         EXPECT_EQ(Check_size(), c.answer) << c.key;
         EXPECT_EQ(gx_mouse_visible(), 0) << c.key;
+    }
+}
+
+namespace {
+
+std::vector<uint8_t> &kept_screen()
+{
+    static std::vector<uint8_t> s;
+    return s;
+}
+
+void keep_screen(FILE *)
+{
+    int w = 0, h = 0;
+    const uint8_t *p = kit_page(0, &w, &h);
+    kept_screen().assign(p, p + size_t(w) * size_t(h));
+}
+
+// The pixels of a text line of `chars` characters at (x, y).
+std::vector<uint8_t> text_pixels(const std::vector<uint8_t> &screen, int x, int y, int chars)
+{
+    std::vector<uint8_t> out;
+    for (int j = 0; j < FONTDEEP; ++j)
+        for (int i = 0; i < 8 * chars; ++i)
+            out.push_back(screen[size_t(y + j) * 640 + size_t(x + i)]);
+    return out;
+}
+
+}  // namespace
+
+TEST_F(Sizing, InchesShowTheirFirstSixCharacters)
+{
+    begin(640, 480);
+    plain_chart(140, 100);
+    Evenweave = 14;
+    script("state open\nkey Esc\n");
+    kit_set_state_hook(keep_screen);
+    EXPECT_EQ(Size_menu(), 0);
+    ASSERT_FALSE(kept_screen().empty());
+    // Where the inch fields' text stands: after their labels, two rows down.
+    const int y = 25 + FONTDEEP + (FONTDEEP + 5) + FONTDEEP;
+    const struct {
+        int x;
+        const char *text;
+    } cases[] = {{80 + 8 * 19 + 8, "7.1428"}, {323 + 8 * 18 + 8, "10.000"}};
+    for (const auto &c : cases) {
+        GRSETFILLSTYLE(gxSOLID_FILL, sizingtest::LIGHT, 0);
+        GRDRAWRECT(0, 0, 639, 479, gxFILL);
+        DrawString(c.x, y, c.text, 1);
+        int w = 0, h = 0;
+        const uint8_t *p = kit_page(0, &w, &h);
+        const std::vector<uint8_t> want(p, p + size_t(w) * size_t(h));
+        EXPECT_EQ(text_pixels(kept_screen(), c.x, y, 7), text_pixels(want, c.x, y, 7)) << c.text;
     }
 }
