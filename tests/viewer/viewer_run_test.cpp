@@ -260,3 +260,76 @@ TEST_F(Viewer, PlacesAMotifFromTheLibrary)
 }
 
 }  // namespace
+
+namespace {
+
+// Alt-S with rows up (U) at the offered factor 2 previews the chart 120 rows high in the
+// scale mode; its menu: 2 drops the new size, 3 scrolls the view, 7 leaves.
+const std::string SCALE_ROWS_UP = "key Alt-S\nkey U\nkey Enter\nkey Enter\n";
+
+struct SCALE_CASE {
+    const char *why;
+    std::string keys;
+    int showing, image_height, current_height;
+};
+
+TEST_F(Viewer, TheScaleModeKeepsOrDropsTheNewSize)
+{
+    const SCALE_CASE cases[] = {
+        {"Esc drops the new size", "key Esc\n", 1, H, H},
+        {"dropped inside the viewer", menu_entry(2), 3, H, H},
+        {"leaving, cancel stays", menu_entry(7) + "key C\n", 3, H, 2 * H},
+        {"leaving, no drops the new size", menu_entry(7) + "key N\n", 1, H, H},
+        {"leaving, yes keeps it", menu_entry(7) + "key Y\n", 1, 2 * H, 2 * H},
+    };
+    for (const auto &c : cases) {
+        go(OPEN_BIG + SCALE_ROWS_UP + "state inside\n" + c.keys + "state after\n");
+        const STATE inside = state("inside"), after = state("after");
+        EXPECT_EQ(num(inside, "SHOWING"), 3) << c.why;
+        EXPECT_EQ(num(inside, "current_height"), 2 * H) << c.why;
+        EXPECT_EQ(num(after, "SHOWING"), c.showing) << c.why;
+        EXPECT_EQ(num(after, "Image_height"), c.image_height) << c.why;
+        EXPECT_EQ(num(after, "current_height"), c.current_height) << c.why;
+        // every row of a kept size is there twice
+        EXPECT_EQ(num(after, "NUM_OF_SYMBOLS"), num(inside, "NUM_OF_SYMBOLS") * c.image_height / H)
+            << c.why;
+    }
+}
+
+// On the 640 x 350 display a chart of 60 rows shown six times as high is taller than the
+// screen: the view gets a vertical bar, and PgDn pages to the bar's end, ten rows before
+// the chart's last row. Esc on the bars puts the screen back as it was.
+TEST_F(Viewer, ScrollBarsPageATallPreview)
+{
+    const std::string six_times = "key Alt-S\nkey U\nkey R\nkey Del\ntype 6\nkey Enter\nkey "
+                                  "Enter\nkey Enter\nshot view\n";
+    const RUN r = run(dir,
+                      OPEN_BIG + six_times + menu_entry(3) + "shot bars\nkey Esc\nshot back\n" +
+                          menu_entry(3) + "key PgDn\nshot paged\nstate paged\n",
+                      "E");
+    EXPECT_EQ(r.status, 0);
+    const STATE s = state("paged");
+    ASSERT_EQ(num(s, "max_y_screen"), 349);
+    EXPECT_EQ(num(s, "current_height"), 6 * H);
+    const IMAGE view = read_png(dir / "out" / "view.png"),
+                bars = read_png(dir / "out" / "bars.png"),
+                back = read_png(dir / "out" / "back.png"),
+                paged = read_png(dir / "out" / "paged.png");
+    ASSERT_EQ(view.height, 350);
+    ASSERT_EQ(back.rgb, view.rgb) << "the strips under the bars are put back";
+    // the bar's arrow box and thumb at its top
+    int bar_pixels = 0;
+    for (int y = 0; y < 30; ++y)
+        bar_pixels += bars.at(630, y) != view.at(630, y);
+    EXPECT_GT(bar_pixels, 10) << "the vertical bar";
+    // Paged: screen row y shows chart row 49 + y / 6, which the first view showed on
+    // screen row 6 * (49 + y / 6); below the chart the darkest colour.
+    int wrong = 0;
+    for (int y = 0; y < 54; ++y)
+        for (int x = 0; x < W; ++x)
+            wrong += paged.at(x, y) != view.at(x, 6 * (49 + y / 6));
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(paged.at(50, 100), paged.at(300, 300));
+}
+
+}  // namespace
