@@ -172,3 +172,13 @@ TEST_F(ColourEditor, PagesOfTheChooser)
         EXPECT_EQ(colour(read_state(r.out / "end.txt"), 1).slot, c.want_slot) << c.letters;
     }
 }
+
+TEST_F(ColourEditor, ChosenSymbolColourSurvivesTheRebuildAfterAnEdit)
+{
+    // Slot 2 for the current symbol, then the colour shown in slot 2 edited: the rebuild
+    // keeps the symbol colour the user chose.
+    const auto s = run("key Alt-3\nkey Right\nkey Right\nkey Enter\nkey Alt-P\nkey Enter\n" +
+                       retype('R', "250") + "key Enter\n");
+    EXPECT_EQ(colour(s, 1).slot, 2);
+    EXPECT_EQ(colour(s, 1).r, colour(start(), 1).r);
+}
