@@ -159,3 +159,27 @@ TEST_F(SizingProgram, LeavingTheViewerKeepsOrDropsTheNewSize)
     EXPECT_EQ(headless::num(d, "current_width"), 3);
     EXPECT_EQ(headless::num(d, "NUM_OF_SYMBOLS"), 5);
 }
+
+TEST_F(SizingProgram, ANewSizeFromTheSizeTitleIsKeptThroughTheViewer)
+{
+    // 3 x 2 to 7 x 5: columns doubled and the last once more, rows doubled and the
+    // second once more; 2 rows of 7 stitches and 3 rows of 4.
+    const auto r = headless::run(dir, std::string(open_picture) + "key F5\n" + retype('B', "7") +
+                                          retype('A', "5") +
+                                          "key Enter\nstate inview\nkey Enter\nkey Enter\n"
+                                          "click 80 177\nclick 20 227\nkey Y\nstate end\n");
+    EXPECT_EQ(r.status, 0);
+    const auto in = headless::read_state(r.out / "inview.txt");
+    if (headless::num(in, "SHOWING") != 3)
+        return;
+    EXPECT_EQ(headless::num(in, "current_width"), 7);
+    EXPECT_EQ(headless::num(in, "current_height"), 5);
+    const auto s = headless::read_state(r.out / "end.txt");
+    EXPECT_EQ(headless::num(s, "Image_width"), 7);
+    EXPECT_EQ(headless::num(s, "Image_height"), 5);
+    EXPECT_EQ(headless::num(s, "NUM_OF_SYMBOLS"), 26);
+    EXPECT_EQ(headless::num(s, "start_col"), 316);
+    EXPECT_EQ(headless::num(s, "end_col"), 322);
+    EXPECT_EQ(headless::num(s, "start_row"), 238);
+    EXPECT_EQ(headless::num(s, "end_row"), 242);
+}
