@@ -439,4 +439,77 @@ TEST_F(Box, ClearingEmptiesTheRegionAndCountsIt)
     EXPECT_EQ(NUM_OF_SYMBOLS, stitches);
 }
 
+struct MODE_CASE {
+    const char *why;
+    int mode;
+    int lib_width, lib_height;
+    std::vector<int> world, limits;  // groups 2 and 3: bottom, top, left, right
+    int width, height;               // box_width, box_height
+};
+
+// A 40 x 30 chart (LEFT -20, RIGHT 19, TOP 15, BOTTOM -14) whose grid window is
+// 20 x 24 squares from (-10, 10).
+TEST_F(Box, EachModeSetsItsBoxAndLimits)
+{
+    const MODE_CASE cases[] = {
+        {"viewing: the grid window within the chart widened by 10",
+         10,
+         0,
+         0,
+         {-14, 10, -10, 10},
+         {-24, 25, -30, 29},
+         20,
+         24},
+        {"editing: the grid window within the chart",
+         40,
+         0,
+         0,
+         {-14, 10, -10, 10},
+         {-14, 15, -20, 19},
+         20,
+         24},
+        {"a motif taller than the room below the window's top moves up",
+         50,
+         6,
+         28,
+         {-14, 14, -10, -4},
+         {-14, 15, -20, 19},
+         6,
+         28},
+        {"a motif as wide as the chart starts on its first column",
+         50,
+         40,
+         3,
+         {7, 10, -20, 20},
+         {-14, 15, -20, 19},
+         40,
+         3},
+    };
+    for (const auto &c : cases) {
+        begin("");
+        chart(std::vector<std::vector<uint8_t>>(30, std::vector<uint8_t>(40, 1)));
+        set(4, -14, 10, -10, 10);
+        Lib_width = int16_t(c.lib_width);
+        Lib_height = int16_t(c.lib_height);
+        library_box_width_up = 3;
+        ASSERT_EQ(Do_headers_titles(c.mode, 1), 0) << c.why;
+        EXPECT_EQ(NO_BOX, 0) << c.why;
+        EXPECT_EQ(group(2), c.world) << c.why;
+        EXPECT_EQ(group(3), c.limits) << c.why;
+        EXPECT_EQ(box_width, c.width) << c.why;
+        EXPECT_EQ(box_height, c.height) << c.why;
+        EXPECT_EQ(library_box_width_up, 1) << c.why << ": the factors start at 1";
+        // on the screen the box stands where its world corners show
+        EXPECT_EQ(group(0)[BOX_TOP], view_screen_y(c.world[BOX_TOP])) << c.why;
+        EXPECT_EQ(group(0)[BOX_LEFT], view_screen_x(c.world[BOX_LEFT])) << c.why;
+        EXPECT_EQ(group(0)[BOX_RIGHT] - group(0)[BOX_LEFT], c.width) << c.why;
+        EXPECT_EQ(group(1), group(0)) << c.why;
+        programtest::end();
+    }
+    begin("");
+    chart(std::vector<std::vector<uint8_t>>(30, std::vector<uint8_t>(40, 1)));
+    ASSERT_EQ(Do_headers_titles(30, 1), 0);
+    EXPECT_EQ(NO_BOX, 1) << "the scale mode has no box";
+}
+
 }  // namespace

@@ -333,3 +333,42 @@ TEST_F(Viewer, ScrollBarsPageATallPreview)
 }
 
 }  // namespace
+
+namespace {
+
+// On the 640 x 350 display a chart of 450 rows in bands of 7 rows; the grid window
+// jumped to the chart's bottom lies below the screen's edge, so the view starts 10 rows
+// above the box's top, pulled up as far as the screen's height needs.
+TEST_F(Viewer, EnteringBeyondTheBottomEdgeMovesTheView)
+{
+    const int rows = 450;
+    std::vector<int> cells;
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < W; ++x)
+            cells.push_back(1 + (y / 7) % 5);
+    ASSERT_EQ(write_pillow_gif(dir / "T.GIF", W, rows, PALETTE, cells), 0);
+    run(dir,
+        "key Alt-G\nkey F\ntype T.GIF\nkey Enter\nkey Ctrl-PgDn\nstate main\nkey Alt-V\nkey "
+        "Enter\nshot view\nstate inside\n",
+        "E");
+    const STATE s = state("main");
+    ASSERT_EQ(num(s, "max_y_screen"), 349);
+    const int max_y = 349, start_row = num(s, "start_row"), end_row = num(s, "end_row");
+    const int row_start = num(s, "max_height") / 2 - num(s, "world_ur_y") - 10;
+    ASSERT_GT(row_start + max_y, end_row) << "the case where the view is pulled up";
+    int first = end_row - max_y;
+    if (first < start_row)
+        first = start_row;
+    first -= start_row;  // the chart row on the screen's first row
+    const IMAGE view = read_png(dir / "out" / "view.png");
+    ASSERT_EQ(view.height, 350);
+    int wrong = 0;
+    for (int y = 1; y < max_y; ++y) {
+        const bool boundary = (first + y) % 7 == 0;
+        wrong += (view.at(90, y) != view.at(90, y - 1)) != boundary;
+    }
+    EXPECT_EQ(wrong, 0) << "chart row " << first << " on the screen's first row";
+    EXPECT_EQ(num(state("inside"), "SHOWING"), 3);
+}
+
+}  // namespace
