@@ -372,3 +372,31 @@ TEST_F(Viewer, EnteringBeyondTheBottomEdgeMovesTheView)
 }
 
 }  // namespace
+
+namespace {
+
+// Stretching the motif (entry 3 of the motif mode: Right doubles its width) and placing
+// it; a motif stretched past the chart's right edge is refused with message 46.
+TEST_F(Viewer, StretchedMotifsArePlacedOnlyInsideTheChart)
+{
+    const std::string place = "key Alt-8\nkey F\ntype M.GIF\nkey Enter\nkey Enter\n";
+    go(OPEN_BIG + place + menu_entry(3) + "key Right\nkey Enter\n" + menu_entry(0) +
+       "key Esc\nstate left\n" + SAVE_OUT);
+    std::vector<std::vector<int>> want = big_chart();
+    const int motif[3][4] = {{5, 5, 5, 4}, {5, 0, 0, 5}, {3, 3, 3, 3}};
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 8; ++x)
+            want[size_t(BOX_ROW + y)][size_t(BOX_COL + x)] = motif[y][x / 2];
+    expect_chart(want, state("left"));
+
+    // 4 columns times 21 from column 19 would end past column 99
+    std::string wider;
+    for (int i = 0; i < 20; ++i)
+        wider += "key Right\n";
+    go(OPEN_BIG + place + menu_entry(3) + wider + "key Enter\n" + menu_entry(0) +
+       "state refused\nkey Enter\nkey Esc\nstate left\n" + SAVE_OUT);
+    EXPECT_EQ(num(state("refused"), "shown_message"), 46);
+    expect_chart(big_chart(), state("left"));
+}
+
+}  // namespace
