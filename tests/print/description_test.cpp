@@ -171,6 +171,16 @@ TEST_F(Print, TheChosenGraphicsModeIsSentAndTheCommonRowHeaderKept)
     EXPECT_EQ(s.FORM_FEED, 0);
 }
 
+TEST_F(Print, ACommonRowHeaderMayComeBeforeTheResolutions)
+{
+    // Resolutions are counted as the dialog counts them: the header of size 0 is none.
+    const std::string text = LINE + "II 0,2,0,\x1b@\nGL 0,3,1,\x1b*baW\nGI 180,3,0,\x1b*a\n"
+                                    "GI 360,3,0,\x1b*b\n";
+    const SETUP s = set_up(this, out_dir, text, 1, 600);
+    EXPECT_EQ(s.rc, 0);
+    EXPECT_EQ(s.sent, bytes("\x1b@\x1b*b"));
+}
+
 TEST_F(Print, OnlyTheChosenRowHeaderIsUsed)
 {
     const std::string text = LINE + "II 0,2,0,\x1b@\nGL 60,2,0,\x1bKi\nGL 120,2,0,\x1bLi\n"
