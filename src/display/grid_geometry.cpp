@@ -21,10 +21,12 @@ void whole_picture_outline()
 {
     Image_height = current_height = max_height;
     Image_width = current_width = max_width;
+    // The origin is the picture's centre cell (max_width / 2, max_height / 2); an odd
+    // size puts its extra column on the right and its extra row at the bottom.
     TOP = int16_t(max_height / 2);
-    BOTTOM = int16_t(-(max_height / 2 - 1));
-    RIGHT = int16_t(max_width / 2 - 1);
+    BOTTOM = int16_t(TOP - max_height + 1);
     LEFT = int16_t(-(max_width / 2));
+    RIGHT = int16_t(LEFT + max_width - 1);
     start_col = start_row = 0;
     end_row = int16_t(max_height - 1);
     end_col = int16_t(max_width - 1);

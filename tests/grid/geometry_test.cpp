@@ -34,6 +34,31 @@ TEST(Outline, EvenAndOddSizes)
     }
 }
 
+// The empty chart covers the whole picture for every picture size the configuration
+// allows, odd ones included, with the outline's invariants intact.
+TEST(Outline, WholePictureOfAnySize)
+{
+    const struct {
+        int w, h;
+    } sizes[] = {{640, 480}, {321, 241}, {1, 1}, {2, 3}, {999, 1000}};
+    for (const auto &c : sizes) {
+        reset_shared_state();
+        max_width = int16_t(c.w);
+        max_height = int16_t(c.h);
+        whole_picture_outline();
+        EXPECT_EQ(Image_width, c.w);
+        EXPECT_EQ(RIGHT - LEFT + 1, c.w) << c.w << " x " << c.h;
+        EXPECT_EQ(TOP - BOTTOM + 1, c.h) << c.w << " x " << c.h;
+        EXPECT_EQ(start_col, max_width / 2 + LEFT);
+        EXPECT_EQ(start_row, max_height / 2 - TOP);
+        EXPECT_EQ(start_col, 0);
+        EXPECT_EQ(start_row, 0);
+        EXPECT_EQ(end_col, c.w - 1);
+        EXPECT_EQ(end_row, c.h - 1);
+        EXPECT_EQ(end_col - start_col + 1, c.w);
+    }
+}
+
 class Geometry : public ::testing::Test {
   protected:
     GRID_SCREEN screen;
