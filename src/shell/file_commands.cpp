@@ -111,6 +111,8 @@ int16_t open_file(uint8_t type, const std::string &folder, const char *name)
     const int8_t r = unpackgif(in_file, &type);
     close_in_file();
     GRDISPLAYMOUSE(1);
+    if (type == 14)
+        return r;  // a motif to place: its header only; the placing reports errors
     if (r > 0) {
         Error_message(uint8_t(r), MSG_ORDINARY);
         Initialize_grid();

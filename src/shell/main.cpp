@@ -318,10 +318,14 @@ static void run_command(int code)
     case 382:
         Show_file_name(15, 2);
         break;
-    case 383:
-        if (Show_file_name(14, 1) == 0)
+    case 383: {
+        const int16_t r = Show_file_name(14, 1);
+        if (r == 0)
             View_grid(50);
+        else if (r > 0)
+            Error_message(uint8_t(r), MSG_ORDINARY);  // e.g. a motif larger than the chart
         break;
+    }
     case 388:  // Ctrl-PgUp
         jump_bar(&up_and_down, up_and_down.min, &world_ll_y, &world_ur_y, -1);
         break;

@@ -207,6 +207,24 @@ TEST_F(FileCommands, SaveAndOpenAMotif)
     EXPECT_EQ(lib.substr(lib.size() - 5), "\\LIB\\");
 }
 
+TEST_F(FileCommands, AMotifLargerThanTheChartIsRefusedAndTheChartKept)
+{
+    // a 1 x 1 chart cannot take the 3 x 2 motif: message 46, and the chart stays
+    const std::string py = "from PIL import Image\nim = Image.new('P', (1, "
+                           "1))\nim.putpalette([255,255,255, 200,0,0] + [0]*(254*3))\n"
+                           "im.putdata([1])\nim.save('" +
+                           (dir / "ONE.GIF").string() + "', optimize=False)\n";
+    std::ofstream(dir / "one.py") << py;
+    ASSERT_EQ(std::system(("/usr/bin/python3 '" + (dir / "one.py").string() + "'").c_str()), 0);
+    fs::create_directories(dir / "LIB");
+    fs::copy_file(dir / "A.GIF", dir / "LIB" / "BIG.GIF");
+    const auto s = run("key Alt-G\nkey F\ntype ONE.GIF\nkey Enter\nkey Alt-8\nkey F\ntype "
+                       "BIG.GIF\nkey Enter\nstate shown\nkey Enter\n");
+    EXPECT_EQ(num(read_state(dir / "out" / "shown.txt"), "shown_message"), 46);
+    EXPECT_EQ(num(s, "NUM_OF_SYMBOLS"), 1) << "the chart stays as it was";
+    EXPECT_EQ(num(s, "Image_width"), 1);
+}
+
 TEST_F(FileCommands, OpenAnotherFlossTable)
 {
     fs::copy_file(dir / "MASTER.DMC", dir / "OTHER.DMC");
