@@ -1,2 +1,4 @@
-# The shell's fuzz target: the record walkers that read every library entry.
+# The shell's fuzz targets: the record walkers that read every library entry, and the
+# reader of the configuration file.
 pavlom_add_fuzzer(library_text fuzz/library_text_fuzz.cpp)
+pavlom_add_fuzzer(config fuzz/config_fuzz.cpp)

@@ -232,6 +232,12 @@ static void read_configuration()
     FILE *cfg = dos_fopen(path, "r");
     if (!cfg)
         return;
+    read_configuration_from(cfg);
+    std::fclose(cfg);
+}
+
+void read_configuration_from(FILE *cfg)
+{
     int v[5] = {};
     const int numbers = std::fscanf(cfg, "%d,%d,%d,%d,%d\n", &v[0], &v[1], &v[2], &v[3], &v[4]);
     if (numbers >= 1)
@@ -253,7 +259,6 @@ static void read_configuration()
             if (targets[i])
                 copy_cut(targets[i], PATH_CHARS, p[i]);
     }
-    std::fclose(cfg);
 }
 
 int select_video_mode()

@@ -5,6 +5,7 @@
 // initialize ends the program itself when no display or no library can be had.
 #pragma once
 #include <cstdint>
+#include <cstdio>
 
 // The letters of argv[1..]: L left-handed, E/V/S display types 5/7/37, Pn printer port
 // n-1; only the first character counts, in any case; later letters win. Sets
@@ -17,6 +18,10 @@ uint8_t read_command_letters(int argc, char **argv);
 void set_up_directories(const char *start_dir);
 
 void initialize(uint8_t LEFTIE);
+// The settings of an open pavlom2.cfg: the display type, the largest chart, the grid-line
+// spacings and the four paths (library, floss table, working, print directory), each
+// taken only when present and sensible.
+void read_configuration_from(FILE *cfg);
 int select_video_mode();  // 0 when a mode is set, else the kit's error
 int setmode();            // -1 for an adapter older than EGA, else 0
 int Set_Video_Stuff();    // 0 or the kit's error
