@@ -120,6 +120,18 @@ inline int16_t clamp_add(int v, int share)
     return int16_t(v < 0 ? 0 : (v > 255 ? 255 : v));
 }
 
+// (error x WEIGHT) / DIVISOR truncated toward zero, for every error -255 ... 255: one
+// load in the stitch loop instead of a division.
+template <int WEIGHT, int DIVISOR> struct SHARE_TABLE {
+    int16_t of[511] = {};
+    constexpr SHARE_TABLE()
+    {
+        for (int e = -255; e <= 255; e++)
+            of[e + 255] = int16_t(e * WEIGHT / DIVISOR);
+    }
+};
+template <int WEIGHT, int DIVISOR> constexpr SHARE_TABLE<WEIGHT, DIVISOR> share_table{};
+
 // share[i] = err[i] x WEIGHT / DIVISOR, truncated toward zero.
 template <int WEIGHT, int DIVISOR> void weigh(const int16_t *err, int16_t *share, int lanes)
 {
@@ -215,53 +227,49 @@ static bool aborted()
 // Meanwhile the row is copied out to `written` and row y + 3 (`ahead`, when there is
 // one) in as running colours over the stitches done, polling for an abort before every
 // stitch copied, as putline and getline do; the polls then overlap the dithering.
-// -1 at once on an abort.
+// The shares past the last column land in the zero lanes after the row and are never
+// read. -1 at once on an abort.
 template <uint16_t TYPE>
 static int8_t row_pass(int16_t *line0, int16_t *err, int width, NEAREST_CACHE *nearest,
-                       uint8_t *out, uint8_t *written, const uint8_t *ahead)
+                       uint8_t *written, const uint8_t *ahead)
 {
-    int nr = line0[0], ng = line0[1], nb = line0[2];
-    int ar = 0, ag = 0, ab = 0;
-    if (width > 1)
-        ar = line0[3], ag = line0[4], ab = line0[5];
     constexpr int DIVISOR = TYPE == DITHER_FLOYD ? 16 : (TYPE == DITHER_BURKES ? 32 : 42);
+    constexpr int NEXT = TYPE == DITHER_FLOYD ? 7 : 8;
+    int nr = line0[0], ng = line0[1], nb = line0[2];
+    int ar = line0[3], ag = line0[4], ab = line0[5];
+    const int16_t *next_share = share_table<NEXT, DIVISOR>.of + 255;
+    const int16_t *far_share = share_table<4, DIVISOR>.of + 255;
+    const uint8_t *colours = fi.palette;
+    const NEAREST_ENTRY(*quads)[4] = nearest->quads.get();
+    const uint32_t *tags = nearest->tags.get();
     for (int x = 0; x < width; x++) {
         const int r = nr, g = ng, b = nb;
-        nr = ar, ng = ag, nb = ab;
-        if (x + 2 < width)
-            ar = line0[3 * x + 6], ag = line0[3 * x + 7], ab = line0[3 * x + 8];
-        const NEAREST_ENTRY m = nearest_entry(nearest, r, g, b);
-        out[x] = uint8_t(m >> 24);
+        const NEAREST_ENTRY m = nearest_entry(quads, tags, nearest, r, g, b);
         const int er = r - int(m & 255), eg = g - int((m >> 8) & 255),
                   eb = b - int((m >> 16) & 255);
         err[3 * x] = int16_t(er);
         err[3 * x + 1] = int16_t(eg);
         err[3 * x + 2] = int16_t(eb);
-        if constexpr (TYPE == DITHER_FLOYD) {
-            if (x + 1 < width) {
-                nr = clamp_add(nr, er * 7 / 16);
-                ng = clamp_add(ng, eg * 7 / 16);
-                nb = clamp_add(nb, eb * 7 / 16);
-            }
-        } else if constexpr (TYPE == DITHER_BURKES || TYPE == DITHER_STUCKI) {
-            if (x + 1 < width) {
-                nr = clamp_add(nr, er * 8 / DIVISOR);
-                ng = clamp_add(ng, eg * 8 / DIVISOR);
-                nb = clamp_add(nb, eb * 8 / DIVISOR);
-            }
-            if (x + 2 < width) {
-                ar = clamp_add(ar, er * 4 / DIVISOR);
-                ag = clamp_add(ag, eg * 4 / DIVISOR);
-                ab = clamp_add(ab, eb * 4 / DIVISOR);
-            }
+        if constexpr (TYPE == DITHER_REMAP) {
+            nr = ar, ng = ag, nb = ab;
+        } else {
+            nr = clamp_add(ar, next_share[er]);
+            ng = clamp_add(ag, next_share[eg]);
+            nb = clamp_add(ab, next_share[eb]);
+        }
+        ar = line0[3 * x + 6], ag = line0[3 * x + 7], ab = line0[3 * x + 8];
+        if constexpr (TYPE == DITHER_BURKES || TYPE == DITHER_STUCKI) {
+            ar = clamp_add(ar, far_share[er]);
+            ag = clamp_add(ag, far_share[eg]);
+            ab = clamp_add(ab, far_share[eb]);
         }
         if (aborted())
             return -1;
-        written[x] = out[x];
+        written[x] = uint8_t(m >> 24);
         if (ahead) {
             if (aborted())
                 return -1;
-            const uint8_t *c = &fi.palette[3 * ahead[x]];  // line0 up to x is done with
+            const uint8_t *c = &colours[3 * ahead[x]];  // line0 up to x is done with
             line0[3 * x] = c[0];
             line0[3 * x + 1] = c[1];
             line0[3 * x + 2] = c[2];
@@ -298,7 +306,7 @@ template <uint16_t TYPE> static void spread_below(PASS *p, int y)
 }
 
 template <uint16_t TYPE>
-static int8_t pass(PASS *p, NEAREST_CACHE *nearest, WINDOW *w, uint8_t *out, uint8_t *ahead_row)
+static int8_t pass(PASS *p, NEAREST_CACHE *nearest, WINDOW *w, uint8_t *ahead_row)
 {
     for (int y = 0; y < p->depth; y++) {
         updateWait(w, y, p->depth);
@@ -306,7 +314,7 @@ static int8_t pass(PASS *p, NEAREST_CACHE *nearest, WINDOW *w, uint8_t *out, uin
         GXGETVIRTUALSCANLINE(&all_symbols, start_row + y, this_row);
         if (ahead)
             GXGETVIRTUALSCANLINE(&all_symbols, start_row + y + 3, ahead_row);
-        if (row_pass<TYPE>(p->line[0], p->err, p->width, nearest, out, this_row + start_col,
+        if (row_pass<TYPE>(p->line[0], p->err, p->width, nearest, this_row + start_col,
                            ahead ? ahead_row + start_col : nullptr) != 0)
             return -1;
         GXSETVIRTUALSCANLINE(&all_symbols, start_row + y, this_row);
@@ -343,28 +351,27 @@ int8_t ditherfile()
             return -1;
 
     WINDOW *w = openWait(reduce_prompt(TX_MOVING), 1);
-    std::unique_ptr<uint8_t[]> new_image_line(new (std::nothrow) uint8_t[size_t(p.width)]());
     std::unique_ptr<uint8_t[]> ahead_row(new (std::nothrow) uint8_t[size_t(all_symbols.bplin)]());
-    if (!new_image_line || !ahead_row) {
+    NEAREST_CACHE nearest;
+    if (!ahead_row ||
+        nearest_begin(&nearest, reduce_state.palette, 1 << reduce_state.ditherbits) != 0) {
         closeWait(w);
         Error_message(MSG_NO_MEMORY, MSG_ORDINARY);
         return -1;
     }
-    NEAREST_CACHE nearest;
-    nearest_begin(&nearest, reduce_state.palette, 1 << reduce_state.ditherbits);
     int8_t result;
     switch (reduce_state.dithertype) {
     case DITHER_FLOYD:
-        result = pass<DITHER_FLOYD>(&p, &nearest, w, new_image_line.get(), ahead_row.get());
+        result = pass<DITHER_FLOYD>(&p, &nearest, w, ahead_row.get());
         break;
     case DITHER_BURKES:
-        result = pass<DITHER_BURKES>(&p, &nearest, w, new_image_line.get(), ahead_row.get());
+        result = pass<DITHER_BURKES>(&p, &nearest, w, ahead_row.get());
         break;
     case DITHER_STUCKI:
-        result = pass<DITHER_STUCKI>(&p, &nearest, w, new_image_line.get(), ahead_row.get());
+        result = pass<DITHER_STUCKI>(&p, &nearest, w, ahead_row.get());
         break;
     default:
-        result = pass<DITHER_REMAP>(&p, &nearest, w, new_image_line.get(), ahead_row.get());
+        result = pass<DITHER_REMAP>(&p, &nearest, w, ahead_row.get());
         break;
     }
     closeWait(w);

@@ -2,26 +2,41 @@
 // cube when its smallest possible distance to the cube is at most the smallest of all
 // entries' largest distances: every entry that is nearest (or ties for nearest) to some
 // colour of the cube passes this test, so the lists give exactly the full search's answer.
-// Lists of several candidates are padded to a multiple of four with their last entry.
+// A list is padded to a multiple of four with its last entry, which is never strictly
+// nearer than itself.
 #include "colour/nearest_colour.h"
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 enum { CUBES = 32 * 32 * 32 };
 
-void nearest_begin(NEAREST_CACHE *c, const uint8_t *palette, int num_colors)
+int nearest_begin(NEAREST_CACHE *c, const uint8_t *palette, int num_colors)
 {
     c->num_colors = std::clamp(num_colors, 0, 256);
     memcpy(c->palette, palette, size_t(c->num_colors) * 3);
-    c->cubes.assign(CUBES, 0);
     c->candidates.clear();
+    if (!c->quads)
+        c->quads.reset(new (std::nothrow) NEAREST_ENTRY[CUBES][4]);
+    if (!c->tags)
+        c->tags.reset(new (std::nothrow) uint32_t[CUBES]);
+    if (!c->quads || !c->tags) {
+        c->num_colors = 0;
+        c->quads.reset();
+        c->tags.reset();
+        return -1;
+    }
+    memset(c->quads.get(), 0, sizeof(NEAREST_ENTRY[4]) * CUBES);
+    memset(c->tags.get(), 0, sizeof(uint32_t) * CUBES);
+    return 0;
 }
 
-uint64_t nearest_list_cube(NEAREST_CACHE *c, int cube)
+// Lists cube `cube` and returns its tag.
+static uint32_t list_cube(NEAREST_CACHE *c, size_t cube)
 {
     static const int weight[3] = {3, 4, 2};
-    const int lo[3] = {(cube >> 10) << 3, ((cube >> 5) & 31) << 3, (cube & 31) << 3};
+    const int lo[3] = {int(cube >> 10) << 3, int((cube >> 5) & 31) << 3, int(cube & 31) << 3};
     int32_t near[256], far[256];
     int32_t least_far = INT32_MAX;
     for (int i = 0; i < c->num_colors; i++) {
@@ -35,27 +50,44 @@ uint64_t nearest_list_cube(NEAREST_CACHE *c, int cube)
         }
         least_far = std::min(least_far, far[i]);
     }
-    const uint32_t first = uint32_t(c->candidates.size());
-    uint64_t listed = 0;
+    NEAREST_ENTRY list[256 + 3] = {};
+    int listed = 0;
     for (int i = 0; i < c->num_colors; i++)
-        if (near[i] <= least_far) {
-            c->candidates.push_back(NEAREST_ENTRY(c->palette[i][0]) |
-                                    NEAREST_ENTRY(c->palette[i][1]) << 8 |
-                                    NEAREST_ENTRY(c->palette[i][2]) << 16 | NEAREST_ENTRY(i) << 24);
-            listed++;
-        }
-    // At least the entry of the least far distance is listed, so 0 keeps meaning "not yet".
-    if (listed == 1) {
-        const uint64_t info = uint64_t(1) << 32 | c->candidates.back();
-        c->candidates.pop_back();
-        c->cubes[size_t(cube)] = info;
-        return info;
-    }
-    while (listed % 4 != 0) {  // a repeated entry is never strictly nearer
-        c->candidates.push_back(c->candidates.back());
+        if (near[i] <= least_far)
+            list[listed++] = NEAREST_ENTRY(c->palette[i][0]) |
+                             NEAREST_ENTRY(c->palette[i][1]) << 8 |
+                             NEAREST_ENTRY(c->palette[i][2]) << 16 | NEAREST_ENTRY(i) << 24;
+    // At least the entry of the least far distance is listed.
+    while (listed % 4 != 0) {
+        list[listed] = list[listed - 1];
         listed++;
     }
-    const uint64_t info = listed << 32 | first;
-    c->cubes[size_t(cube)] = info;
-    return info;
+    memcpy(c->quads[cube], list, sizeof(NEAREST_ENTRY[4]));
+    uint32_t tag = 1;
+    if (listed > 4) {
+        tag = uint32_t(c->candidates.size()) << 8 | uint32_t(listed / 4);
+        c->candidates.insert(c->candidates.end(), list + 4, list + listed);
+    }
+    c->tags[cube] = tag;
+    return tag;
+}
+
+NEAREST_ENTRY nearest_rest(NEAREST_CACHE *c, int r, int g, int b)
+{
+    if (c->num_colors == 0)
+        return 0;
+    const size_t cube = nearest_cube(r, g, b);
+    uint32_t tag = c->tags[cube];
+    if (tag == 0)
+        tag = list_cube(c, cube);
+    int32_t best;
+    NEAREST_ENTRY found = nearest_of_four(c->quads[cube], r, g, b, &best);
+    const NEAREST_ENTRY *k = c->candidates.data() + (tag >> 8);
+    for (uint32_t group = 1; group < (tag & 255); group++, k += 4) {
+        int32_t d;
+        const NEAREST_ENTRY e = nearest_of_four(k, r, g, b, &d);
+        found = d < best ? e : found;
+        best = d < best ? d : best;
+    }
+    return found;
 }

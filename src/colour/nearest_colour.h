@@ -2,12 +2,18 @@
 // the millions of lookups of error diffusion, with exactly the same results (distance
 // 3 dr^2 + 4 dg^2 + 2 db^2, the lowest index winning ties). Colours are grouped in cubes
 // of 8 x 8 x 8; the first lookup in a cube lists, in index order, the entries that can
-// be nearest to some colour in it, and later lookups compare only those. A cube with a
-// single candidate holds its answer directly.
+// be nearest to some colour in it. The first four of a cube's list sit in the cube's own
+// record and every lookup compares them without a branch; the few cubes with longer
+// lists go on in a shared list.
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 // An entry packed as red | green << 8 | blue << 16 | index << 24.
 using NEAREST_ENTRY = uint32_t;
@@ -15,15 +21,19 @@ using NEAREST_ENTRY = uint32_t;
 struct NEAREST_CACHE {
     uint8_t palette[256][3] = {};
     int num_colors = 0;
-    // Per cube: 0 while not listed; else candidates << 32 | (the entry itself when there
-    // is one candidate, else the position of the first in `candidates`).
-    std::vector<uint64_t> cubes;
+    // Per cube: the first four entries of its list (a shorter list repeats its last).
+    std::unique_ptr<NEAREST_ENTRY[][4]> quads;
+    // Per cube: 0 while not listed; 1 when the four are the whole list; else the rest
+    // of the list is candidates[tag >> 8 ...] in (tag & 255) - 1 groups of four.
+    std::unique_ptr<uint32_t[]> tags;
     std::vector<NEAREST_ENTRY> candidates;
 };
 
 // Prepares c for palette entries 0 ... num_colors - 1 (the palette is copied).
-void nearest_begin(NEAREST_CACHE *c, const uint8_t *palette, int num_colors);
-uint64_t nearest_list_cube(NEAREST_CACHE *c, int cube);
+// 0, or -1 when out of memory (c then has no colours).
+int nearest_begin(NEAREST_CACHE *c, const uint8_t *palette, int num_colors);
+// The nearest entry for a cube whose tag is not 1 (listing the cube when needed).
+NEAREST_ENTRY nearest_rest(NEAREST_CACHE *c, int r, int g, int b);
 
 inline int32_t nearest_distance(int r, int g, int b, NEAREST_ENTRY e)
 {
@@ -31,38 +41,68 @@ inline int32_t nearest_distance(int r, int g, int b, NEAREST_ENTRY e)
     return 3 * dr * dr + 4 * dg * dg + 2 * db * db;
 }
 
-// The nearest entry with its colour; num_colors must be at least 1. Lists of several
-// candidates come in groups of four (the last repeated), compared without branches: a
-// later candidate wins only when strictly nearer, so the lowest index keeps a tie.
-[[gnu::always_inline]] inline NEAREST_ENTRY nearest_entry(NEAREST_CACHE *c, int r, int g, int b)
+inline size_t nearest_cube(int r, int g, int b)
 {
-    const size_t cube = size_t(((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3));
-    uint64_t info = c->cubes[cube];
-    if (info == 0)
-        info = nearest_list_cube(c, int(cube));
-    const uint32_t count = uint32_t(info >> 32), low = uint32_t(info);
-    if (count == 1)
-        return low;
-    const NEAREST_ENTRY *k = &c->candidates[low];
-    const NEAREST_ENTRY *end = k + count;
-    int32_t best = INT32_MAX;
-    NEAREST_ENTRY found = *k;
-    for (; k != end; k += 4) {
-        const int32_t d0 = nearest_distance(r, g, b, k[0]), d1 = nearest_distance(r, g, b, k[1]),
-                      d2 = nearest_distance(r, g, b, k[2]), d3 = nearest_distance(r, g, b, k[3]);
-        const int32_t da = d1 < d0 ? d1 : d0, db = d3 < d2 ? d3 : d2;
-        const NEAREST_ENTRY ea = d1 < d0 ? k[1] : k[0], eb = d3 < d2 ? k[3] : k[2];
-        const int32_t d = db < da ? db : da;
-        const NEAREST_ENTRY e = db < da ? eb : ea;
-        found = d < best ? e : found;
-        best = d < best ? d : best;
-    }
-    return found;
+    return size_t(((r & 0xF8) << 7) | ((g & 0xF8) << 2) | (b >> 3));
+}
+
+// The nearest of four entries; on a tie the earlier wins. *distance gets its distance.
+[[gnu::always_inline]] inline NEAREST_ENTRY nearest_of_four(const NEAREST_ENTRY *k, int r, int g,
+                                                            int b, int32_t *distance)
+{
+#if defined(__SSE2__)
+    // Lanes of 16 bits: the differences of each entry's red, green, blue (and index,
+    // weighed 0), squared and weighed in pairs; the keys distance x 4 + position make
+    // the least key the nearest entry with the lowest position.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i *>(k));
+    const __m128i colour = _mm_unpacklo_epi8(
+        _mm_set1_epi32(int(uint32_t(r) | uint32_t(g) << 8 | uint32_t(b) << 16)), zero);
+    const __m128i weight = _mm_setr_epi16(3, 4, 2, 0, 3, 4, 2, 0);
+    const __m128i d01 = _mm_sub_epi16(colour, _mm_unpacklo_epi8(four, zero));
+    const __m128i d23 = _mm_sub_epi16(colour, _mm_unpackhi_epi8(four, zero));
+    const __m128 s01 = _mm_castsi128_ps(_mm_madd_epi16(d01, _mm_mullo_epi16(d01, weight)));
+    const __m128 s23 = _mm_castsi128_ps(_mm_madd_epi16(d23, _mm_mullo_epi16(d23, weight)));
+    const __m128i d = _mm_add_epi32(_mm_castps_si128(_mm_shuffle_ps(s01, s23, 0x88)),
+                                    _mm_castps_si128(_mm_shuffle_ps(s01, s23, 0xDD)));
+    __m128i key = _mm_or_si128(_mm_slli_epi32(d, 2), _mm_setr_epi32(0, 1, 2, 3));
+    __m128i other = _mm_shuffle_epi32(key, 0x4E);
+    __m128i less = _mm_cmplt_epi32(other, key);
+    key = _mm_or_si128(_mm_and_si128(less, other), _mm_andnot_si128(less, key));
+    other = _mm_shuffle_epi32(key, 0xB1);
+    less = _mm_cmplt_epi32(other, key);
+    key = _mm_or_si128(_mm_and_si128(less, other), _mm_andnot_si128(less, key));
+    const uint32_t least = uint32_t(_mm_cvtsi128_si32(key));
+    *distance = int32_t(least >> 2);
+    return k[least & 3];
+#else
+    const int32_t d0 = nearest_distance(r, g, b, k[0]), d1 = nearest_distance(r, g, b, k[1]),
+                  d2 = nearest_distance(r, g, b, k[2]), d3 = nearest_distance(r, g, b, k[3]);
+    const int32_t da = d1 < d0 ? d1 : d0, db = d3 < d2 ? d3 : d2;
+    const NEAREST_ENTRY ea = d1 < d0 ? k[1] : k[0], eb = d3 < d2 ? k[3] : k[2];
+    *distance = db < da ? db : da;
+    return db < da ? eb : ea;
+#endif
+}
+
+// The nearest entry with its colour (r, g, b 0 ... 255); quads and tags are c's, held
+// by the caller so that a loop keeps them in registers.
+[[gnu::always_inline]] inline NEAREST_ENTRY nearest_entry(const NEAREST_ENTRY (*quads)[4],
+                                                          const uint32_t *tags, NEAREST_CACHE *c,
+                                                          int r, int g, int b)
+{
+    const size_t cube = nearest_cube(r, g, b);
+    const uint32_t tag = tags[cube];
+    int32_t best;
+    const NEAREST_ENTRY found = nearest_of_four(quads[cube], r, g, b, &best);
+    if (tag == 1) [[likely]]
+        return found;
+    return nearest_rest(c, r, g, b);
 }
 
 inline uint8_t nearest_find(NEAREST_CACHE *c, uint8_t r, uint8_t g, uint8_t b)
 {
     if (c->num_colors == 0)
         return 0;
-    return uint8_t(nearest_entry(c, r, g, b) >> 24);
+    return uint8_t(nearest_entry(c->quads.get(), c->tags.get(), c, r, g, b) >> 24);
 }

@@ -167,12 +167,7 @@ void kit_poll_events()
 
 void kit_poll_keys()
 {
-    if (kit_input.backend == KIT_BACKEND_HEADLESS) {
-        if (++kit_input.virtual_ms >= kit_input.wake_ms || kit_input.key_poll_wakes)
-            headless_step(1);
-    } else {
-        sdl_poll();
-    }
+    kit_poll_keys_inline();
 }
 
 const char *kit_out_dir()

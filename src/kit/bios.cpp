@@ -85,7 +85,7 @@ int kit_key_pop()
 
 int bios_key_waiting()
 {
-    kit_poll_keys();
+    kit_poll_keys_inline();
     return kit_input.keys.count > 0;
 }
 

@@ -95,7 +95,20 @@ int headless_load(const char *text, const char *source);
 void headless_reset();
 void headless_step(int key_poll);  // a poll found the clock at the wake time
 void kit_poll_keys();              // kit_poll_events for the keyboard polls
-void headless_key_read();          // the program took a byte from the queue
+void sdl_poll();                   // cheap unless a few ms went by (SDL backend)
+
+// The body of kit_poll_keys, inlined where keys are polled once per pixel: headless, a
+// poll is one tick of the clock and the script runs only when its time has come.
+inline void kit_poll_keys_inline()
+{
+    if (kit_input.backend == KIT_BACKEND_HEADLESS) {
+        if (++kit_input.virtual_ms >= kit_input.wake_ms || kit_input.key_poll_wakes) [[unlikely]]
+            headless_step(1);
+    } else {
+        sdl_poll();
+    }
+}
+void headless_key_read();  // the program took a byte from the queue
 void headless_buttons_read(int mask);
 void headless_position_read();
 int headless_wait_key();  // bios_read_key has nothing: 0 go on, -1 script used up
@@ -105,7 +118,6 @@ const char *headless_out_dir();
 int headless_key_code(const char *name, int length);
 
 // SDL backend (backend_sdl.cpp).
-void sdl_poll();     // cheap unless a few ms went by
 void sdl_pump();     // look at the events now and present if due
 int sdl_wait_key();  // waits for events; 0, or 27 when no window can take keys
 void sdl_delay(int ms);

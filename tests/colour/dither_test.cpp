@@ -10,6 +10,7 @@
 #include "colour/dither.h"
 #include "colour/reduce.h"
 #include "colour_fixture.h"
+#include "kit/bios.h"
 
 using colourtest::Chart;
 using Rows = std::vector<std::string>;
@@ -266,6 +267,67 @@ TEST_F(Ditherfile, TheFastPassMatchesTheStitchByStitchRules)
         reduce_state.dithertype = type;
         ASSERT_EQ(ditherfile(), 0);
         EXPECT_EQ(cells(), reference_pass(type, start, palette.data(), 16)) << "way " << type;
+    }
+}
+
+// Narrow and short charts, where every stitch is near an edge, and full palettes with
+// duplicate and close entries, whose nearest colours are mostly close calls and ties.
+TEST_F(Ditherfile, TheFastPassMatchesOnNarrowChartsAndFullPalettes)
+{
+    std::mt19937 rng(11);
+    const struct {
+        int width, depth, bits;
+    } cases[] = {{1, 6, 7}, {2, 5, 7}, {3, 4, 3}, {4, 1, 7}, {6, 2, 5}, {29, 17, 7}};
+    for (const auto &c : cases) {
+        begin(32, 20);
+        for (int v = 0; v < 36; v++)
+            colour(v, int(rng() % 256), int(rng() % 256), int(rng() % 256));
+        colour(7, 255, 255, 255);
+        colour(8, 0, 0, 0);
+        const int colours = 1 << c.bits;
+        for (int v = 0; v < colours; v++)
+            entry(v, int(rng() % 256), int(rng() % 256), int(rng() % 256));
+        for (int v = 2; v < colours; v += 5)  // a duplicate, and an entry one step away
+            entry(v, palette[size_t(3 * (v - 2))], palette[size_t(3 * (v - 2)) + 1],
+                  palette[size_t(3 * (v - 2)) + 2]);
+        for (int v = 3; v < colours; v += 5)
+            entry(v, palette[size_t(3 * (v - 3))], palette[size_t(3 * (v - 3)) + 1] ^ 1,
+                  palette[size_t(3 * (v - 3)) + 2]);
+        Rows start;
+        for (int y = 0; y < c.depth; y++) {
+            std::string s;
+            for (int x = 0; x < c.width; x++)
+                s += colourtest::cell_char(int(rng() % 36));
+            start.push_back(s);
+        }
+        reduce_state.ditherbits = uint16_t(c.bits);
+        for (uint16_t type : {DITHER_FLOYD, DITHER_BURKES, DITHER_STUCKI}) {
+            chart(start);
+            reduce_state.dithertype = type;
+            ASSERT_EQ(ditherfile(), 0);
+            EXPECT_EQ(cells(), reference_pass(type, start, palette.data(), colours))
+                << "way " << type << ", " << c.width << "x" << c.depth;
+        }
+    }
+}
+
+// Every stitch is polled once as it is read and once as it is written, and each poll is
+// one tick of the headless clock: a script's timing of an Esc depends on it.
+TEST_F(Ditherfile, EveryStitchIsPolledOnceReadAndOnceWritten)
+{
+    colour(1, 100, 100, 100);
+    entry(0, 0, 0, 0);
+    entry(1, 255, 255, 255);
+    reduce_state.ditherbits = 1;
+    for (int depth : {1, 2, 3, 4, 7}) {
+        chart(Rows(size_t(depth), "1111.11"));
+        for (uint16_t type : {DITHER_FLOYD, DITHER_BURKES, DITHER_STUCKI}) {
+            reduce_state.dithertype = type;
+            const uint32_t before = bios_clock_ms();
+            ASSERT_EQ(ditherfile(), 0);
+            EXPECT_EQ(bios_clock_ms() - before, uint32_t(2 * 7 * depth))
+                << "way " << type << ", " << depth << " rows";
+        }
     }
 }
 
