@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/program_fixture.h"
 #include "colour/reduce.h"
 #include "kit/backend.h"
 #include "kit/gx_convert.h"
@@ -66,34 +67,11 @@ class Chart : public ::testing::Test {
         out_dir = std::filesystem::path(PAVLOM_BINARY_DIR) / "test-out" / "colour";
         std::filesystem::create_directories(out_dir);
         script("");
-        ASSERT_EQ(GXSETDISPLAY(37), 0);
-        ASSERT_EQ(GXSETMODE(1), 0);
-        gx_draw_reset();
-        videomode = 37;
-        max_x_screen = 639;
-        max_y_screen = 479;
-        FONTDEEP = 14;
-        MENUBARDEEP = 19;
-        MENULINEDEEP = 19;
-        default_text = gxFONT_8X14;
+        ASSERT_EQ(programtest::display(37), 0);
         lightest_color = 255;
         darkest_color = 0;
-        Max_palette_colors = 255;
-        system_bits_per_pixel = 8;
-        memory_to_use[0] = 0;
-        max_memory_options = 0;
-        viewport_left = 0;
-        viewport_top = 0;
-        viewport_right = 639;
-        viewport_bottom = 479;
-        left_window_corner = 50;
-        top_window_corner = 60;
-        fakeMouseDown = {-1, -1};
-        max_width = int16_t(width);
-        max_height = int16_t(height);
-        ASSERT_EQ(GXCREATEVIRTUAL(0, &all_symbols, 37, width, height), 0);
-        row.assign(size_t(width), 0);
-        this_row = row.data();
+        programtest::dialog_values();
+        ASSERT_EQ(programtest::chart_picture(width, height, &row), 0);
         palette.assign(768, 0xFF);
         line.assign(size_t(width), 0);
         reduce_state.palette = palette.data();

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/program_fixture.h"
 #include "kit/backend.h"
 #include "kit/gx_display.h"
 #include "kit/gx_draw.h"
@@ -48,14 +49,7 @@ class Print : public ::testing::Test {
   protected:
     void SetUp() override { begin(640, 480); }
 
-    void TearDown() override
-    {
-        GXDESTROYVIRTUAL(&all_symbols);
-        this_row = nullptr;
-        if (in_file)
-            std::fclose(in_file);
-        in_file = nullptr;
-    }
+    void TearDown() override { programtest::end(); }
 
     void begin(int width, int height)
     {
@@ -68,31 +62,11 @@ class Print : public ::testing::Test {
         std::filesystem::remove_all(out_dir);
         std::filesystem::create_directories(out_dir);
         script("");
-        ASSERT_EQ(GXSETDISPLAY(37), 0);
-        ASSERT_EQ(GXSETMODE(1), 0);
-        gx_draw_reset();
-        videomode = 37;
-        max_x_screen = 639;
-        max_y_screen = 479;
-        FONTDEEP = 14;
-        MENUBARDEEP = 19;
-        MENULINEDEEP = 19;
-        default_text = gxFONT_8X14;
+        ASSERT_EQ(programtest::display(37), 0);
         lightest_color = 255;
         darkest_color = 0;
-        Max_palette_colors = 255;
-        system_bits_per_pixel = 8;
-        bits_per_pixel = 8;
-        memory_to_use[0] = 0;
-        max_memory_options = 0;
-        left_window_corner = 50;
-        top_window_corner = 60;
-        fakeMouseDown = {-1, -1};
-        max_width = int16_t(width);
-        max_height = int16_t(height);
-        ASSERT_EQ(GXCREATEVIRTUAL(0, &all_symbols, 37, width, height), 0);
-        row.assign(size_t(width), 0);
-        this_row = row.data();
+        programtest::dialog_values();
+        ASSERT_EQ(programtest::chart_picture(width, height, &row), 0);
     }
 
     void script(const std::string &text) { kit_headless_begin(text.c_str(), out_dir.c_str()); }

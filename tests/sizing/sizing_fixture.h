@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/program_fixture.h"
 #include "kit/backend.h"
 #include "kit/gx_display.h"
 #include "kit/gx_draw.h"
@@ -78,40 +79,17 @@ class Sizing : public ::testing::Test {
         reset_shared_state();
         out_dir = std::filesystem::path(PAVLOM_BINARY_DIR) / "test-out" / "sizing";
         std::filesystem::create_directories(out_dir);
-        ASSERT_EQ(GXSETDISPLAY(37), 0);
-        ASSERT_EQ(GXSETMODE(1), 0);
-        gx_draw_reset();
+        ASSERT_EQ(programtest::display(37), 0);
         script("");
-        videomode = 37;
-        max_x_screen = 639;
-        max_y_screen = 479;
-        FONTDEEP = 14;
-        MENUBARDEEP = 19;
-        MENULINEDEEP = 19;
-        default_text = gxFONT_8X14;
         lightest_color = LIGHT;
         darkest_color = DARK;
-        Max_palette_colors = 255;
-        system_bits_per_pixel = 8;
-        memory_to_use[0] = 0;
-        max_memory_options = 0;
-        viewport_left = 0;
-        viewport_top = 0;
-        viewport_right = 639;
-        viewport_bottom = 479;
-        left_window_corner = 50;
-        top_window_corner = 60;
-        fakeMouseDown = {-1, -1};
+        programtest::dialog_values();
         Evenweave = 10;
         Strands = 3;
         scale_rows_up = scale_rows_down = scale_cols_up = scale_cols_down = 2;
         for (int v = 0; v < 256; ++v)
             symbol_table[v].symbol_color = int16_t(v == 0 ? 200 : 100 + v);
-        max_width = int16_t(width);
-        max_height = int16_t(height);
-        ASSERT_EQ(GXCREATEVIRTUAL(0, &all_symbols, 37, width, height), 0);
-        row.assign(size_t(width), 0);
-        this_row = row.data();
+        ASSERT_EQ(programtest::chart_picture(width, height, &row), 0);
         std::string lib = "C:" + (std::filesystem::path(PAVLOM_RUN_DIR) / "pavlom.gxl").string();
         for (char &c : lib)
             if (c == '/')
