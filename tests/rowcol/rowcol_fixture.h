@@ -41,25 +41,13 @@ inline void begin(const char *script)
     ASSERT_EQ(programtest::begin(script, out.c_str()), 0);
     ASSERT_EQ(programtest::display(37), 0);
     Dash_line_across = Dash_line_up_down = 10;
-    lightest_color = Max_palette_colors;
-    darkest_color = 0;
-    set_window_corners();
     for (int i = 0; i < 256; ++i) {
         symbol_table[i].symbol[0] = char(i == 0 ? 0 : 32 + (i % 90));
         symbol_table[i].symbol[1] = 0;
         symbol_table[i].symbol_color = int16_t(i);
         color_table[i].fi_entry = uint8_t(i);
     }
-    ASSERT_EQ(programtest::chart_picture(640, 480, &row_buffer()), 0);
-    for (int r = 0; r < max_height; ++r)
-        GXSETVIRTUALSCANLINE(&all_symbols, r, this_row);
-    whole_picture_outline();
-    GRSETBKCOLOR(lightest_color);
-    InitWindowManager();
-    open_main_window();
-    GRSETVIEWPORT(viewport_left, viewport_top, viewport_right, viewport_bottom);
-    GRSETWORLD(1);
-    GRSETVIEWWORLD(world_ll_x, world_ll_y, world_ur_x, world_ur_y);
+    ASSERT_EQ(programtest::main_screen(640, 480, &row_buffer()), 0);
     ASSERT_EQ(GRINITMOUSE(), 0);
     USING_MOUSE = 1;
     SHOWING = 1;
