@@ -31,22 +31,6 @@ void write_gif(const fs::path &file)
               0);
 }
 
-// The palette indices of a GIF's first frame, as Pillow decodes them.
-std::vector<int> gif_indices(const fs::path &file)
-{
-    const fs::path out = file.string() + ".txt";
-    const std::string cmd =
-        "/usr/bin/python3 -c \"from PIL import Image; im = Image.open('" + file.string() +
-        "'); print(' '.join(str(v) for v in im.getdata()))\" > '" + out.string() + "'";
-    std::vector<int> v;
-    if (std::system(cmd.c_str()) != 0)
-        return v;
-    std::ifstream in(out);
-    for (int x; in >> x;)
-        v.push_back(x);
-    return v;
-}
-
 // The chooser's list lines for display type 37: the window opens at (169, 89); the list
 // frame's top is 141 and each line is 19 pixels high.
 std::string click_line(int line)
@@ -184,7 +168,7 @@ TEST_F(FileCommands, SaveAsChartAndAsGifThenReopen)
         "type COPY.GIF\nkey Enter\n");
     ASSERT_TRUE(fs::exists(dir / "A.PAV"));
     ASSERT_TRUE(fs::exists(dir / "COPY.GIF"));
-    EXPECT_EQ(gif_indices(dir / "COPY.GIF"), (std::vector<int>{1, 2, 3, 4, 5, 0}));
+    EXPECT_EQ(headless::pillow_indices(dir / "COPY.GIF"), (std::vector<int>{1, 2, 3, 4, 5, 0}));
 
     // a chart file keeps its own flosses when the user says no
     auto s = run("key Alt-X\nkey F\ntype A.PAV\nkey Enter\nkey Esc\n");

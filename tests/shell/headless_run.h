@@ -209,6 +209,25 @@ inline int write_pillow_gif(const fs::path &file, int w, int h, const std::vecto
     return std::system(("/usr/bin/python3 '" + script.string() + "'").c_str());
 }
 
+// The palette indices of a GIF's first frame as Pillow decodes them, row by row; with
+// with_size, its width and height first. Empty when Pillow could not read it. The
+// numbers are left beside it in FILE.txt.
+inline std::vector<int> pillow_indices(const fs::path &file, bool with_size = false)
+{
+    const fs::path out = file.string() + ".txt";
+    const std::string cmd = "/usr/bin/python3 -c \"from PIL import Image; im = Image.open('" +
+                            file.string() + "'); print(" +
+                            (with_size ? "im.size[0], im.size[1], " : "") +
+                            "' '.join(str(v) for v in im.getdata()))\" > '" + out.string() + "'";
+    std::vector<int> v;
+    if (std::system(cmd.c_str()) != 0)
+        return v;
+    std::ifstream in(out);
+    for (int x; in >> x;)
+        v.push_back(x);
+    return v;
+}
+
 struct RUN {
     int status = -1;  // exit status, -1 when it did not exit normally
     fs::path out;     // the output folder

@@ -18,16 +18,10 @@ namespace {
 // the others distinct colours. Cells per index: 0:2 1:3 2:2 3:3 4:1 5:1, 10 stitches.
 void write_picture(const fs::path &file)
 {
-    std::ofstream(file.parent_path() / "make.py")
-        << "from PIL import Image\n"
-           "im = Image.new('P', (4, 3))\n"
-           "im.putpalette([255,255,255, 199,43,59, 70,106,142, 21,111,73, 255,241,175, "
-           "9,4,12] + [0] * (250 * 3))\n"
-           "im.putdata([1, 2, 3, 4, 5, 0, 1, 2, 0, 3, 3, 1])\n"
-           "im.save('"
-        << file.string() << "', optimize=False)\n";
-    ASSERT_EQ(std::system(
-                  ("/usr/bin/python3 '" + (file.parent_path() / "make.py").string() + "'").c_str()),
+    ASSERT_EQ(headless::write_pillow_gif(
+                  file, 4, 3,
+                  {255, 255, 255, 199, 43, 59, 70, 106, 142, 21, 111, 73, 255, 241, 175, 9, 4, 12},
+                  {1, 2, 3, 4, 5, 0, 1, 2, 0, 3, 3, 1}),
               0);
 }
 

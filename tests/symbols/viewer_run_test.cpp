@@ -22,18 +22,7 @@ const int FONT = 14, LINE = 19, STYLE = 2;
 void write_picture(const fs::path &file, int w, int h, const std::vector<int> &palette,
                    const std::vector<int> &cells)
 {
-    std::ostringstream py;
-    py << "from PIL import Image\nim = Image.new('P', (" << w << ", " << h << "))\npal = [";
-    for (int v : palette)
-        py << v << ", ";
-    py << "]\nim.putpalette(pal + [0] * (768 - len(pal)))\nim.putdata([";
-    for (int v : cells)
-        py << v << ", ";
-    py << "])\nim.save('" << file.string() << "', optimize=False)\n";
-    std::ofstream(file.parent_path() / "make.py") << py.str();
-    ASSERT_EQ(std::system(
-                  ("/usr/bin/python3 '" + (file.parent_path() / "make.py").string() + "'").c_str()),
-              0);
+    ASSERT_EQ(headless::write_pillow_gif(file, w, h, palette, cells), 0);
 }
 
 // 0 white, 1 red, 2 blue, 3 green, 4 the same blue as 2, 5 white again.

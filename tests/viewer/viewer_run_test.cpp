@@ -25,24 +25,6 @@ int cell(int x, int y)
 const std::vector<int> PALETTE = {255, 255, 255, 200, 0,   0,  0,   160, 0,
                                   0,   0,   220, 230, 200, 20, 120, 40,  160};
 
-// The palette indices of a GIF, row by row, as Pillow decodes them.
-std::vector<int> gif_indices(const fs::path &file)
-{
-    const fs::path out = file.string() + ".txt";
-    const std::string cmd = "/usr/bin/python3 -c \"from PIL import Image; im = Image.open('" +
-                            file.string() +
-                            "'); print(im.size[0], im.size[1], ' '.join(str(v) for v in "
-                            "im.getdata()))\" > '" +
-                            out.string() + "'";
-    std::vector<int> v;
-    if (std::system(cmd.c_str()) != 0)
-        return v;
-    std::ifstream in(out);
-    for (int x; in >> x;)
-        v.push_back(x);
-    return v;
-}
-
 // Opens the viewer's menu and chooses its entry n.
 std::string menu_entry(int n)
 {
@@ -80,7 +62,7 @@ struct Viewer : ::testing::Test {
     // and the stitch count against its non-zero cells.
     void expect_chart(const std::vector<std::vector<int>> &want, const STATE &s)
     {
-        const std::vector<int> got = gif_indices(dir / "OUT.GIF");
+        const std::vector<int> got = pillow_indices(dir / "OUT.GIF", true);
         ASSERT_EQ(got.size(), size_t(2 + W * H));
         EXPECT_EQ(got[0], W);
         EXPECT_EQ(got[1], H);
