@@ -13,6 +13,7 @@
 
 #include "chart/symbol_table.h"
 #include "colour/palette.h"
+#include "display/grid_geometry.h"
 #include "gui/button.h"
 #include "gui/dialogs.h"
 #include "gui/text.h"
@@ -337,14 +338,7 @@ uint8_t setup_chart(FILEINFO *f)
     GRCLEARVIEWPORT();
     NUM_OF_SYMBOLS = 0;
 
-    TOP = int16_t(Image_height / 2);
-    BOTTOM = int16_t(TOP - Image_height + 1);
-    RIGHT = int16_t(Image_width / 2 - 1);
-    LEFT = int16_t(RIGHT - Image_width + 1);
-    start_row = int16_t(max_height / 2 - TOP);
-    start_col = int16_t(max_width / 2 + LEFT);
-    end_row = int16_t(max_height / 2 - BOTTOM);
-    end_col = int16_t(max_width / 2 + RIGHT);
+    centred_outline();
     start_loading_grid_col = &start_col;
     start_loading_grid_row = &start_row;
 
