@@ -21,33 +21,47 @@ int nearest_begin(NEAREST_CACHE *c, const uint8_t *palette, int num_colors)
         c->quads.reset(new (std::nothrow) NEAREST_ENTRY[CUBES][4]);
     if (!c->tags)
         c->tags.reset(new (std::nothrow) uint32_t[CUBES]);
-    if (!c->quads || !c->tags) {
+    if (!c->bounds)
+        c->bounds.reset(new (std::nothrow) int32_t[3 * 32 * 2 * 256]);
+    if (!c->quads || !c->tags || !c->bounds) {
         c->num_colors = 0;
         c->quads.reset();
         c->tags.reset();
+        c->bounds.reset();
         return -1;
     }
     memset(c->quads.get(), 0, sizeof(NEAREST_ENTRY[4]) * CUBES);
     memset(c->tags.get(), 0, sizeof(uint32_t) * CUBES);
+    static const int weight[3] = {3, 4, 2};
+    for (int a = 0; a < 3; a++)
+        for (int pos = 0; pos < 32; pos++) {
+            int32_t *near = &c->bounds[size_t((a * 32 + pos) * 2) * 256];
+            int32_t *far = near + 256;
+            const int lo = pos << 3, top = lo + 7;
+            for (int i = 0; i < c->num_colors; i++) {
+                const int p = c->palette[i][a];
+                const int in = p < lo ? lo - p : (p > top ? p - top : 0);
+                const int out = std::max(p - lo, top - p);
+                near[i] = weight[a] * in * in;
+                far[i] = weight[a] * out * out;
+            }
+        }
     return 0;
 }
 
 // Lists cube `cube` and returns its tag.
 static uint32_t list_cube(NEAREST_CACHE *c, size_t cube)
 {
-    static const int weight[3] = {3, 4, 2};
-    const int lo[3] = {int(cube >> 10) << 3, int((cube >> 5) & 31) << 3, int(cube & 31) << 3};
+    const int32_t *bound[3];
+    for (int a = 0; a < 3; a++) {
+        const int pos = int(cube >> (10 - 5 * a)) & 31;
+        bound[a] = &c->bounds[size_t((a * 32 + pos) * 2) * 256];
+    }
     int32_t near[256], far[256];
     int32_t least_far = INT32_MAX;
     for (int i = 0; i < c->num_colors; i++) {
-        near[i] = far[i] = 0;
-        for (int a = 0; a < 3; a++) {
-            const int p = c->palette[i][a], top = lo[a] + 7;
-            const int in = p < lo[a] ? lo[a] - p : (p > top ? p - top : 0);
-            const int out = std::max(p - lo[a], top - p);
-            near[i] += weight[a] * in * in;
-            far[i] += weight[a] * out * out;
-        }
+        near[i] = bound[0][i] + bound[1][i] + bound[2][i];
+        far[i] = bound[0][256 + i] + bound[1][256 + i] + bound[2][256 + i];
         least_far = std::min(least_far, far[i]);
     }
     NEAREST_ENTRY list[256 + 3] = {};

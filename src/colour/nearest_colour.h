@@ -27,6 +27,9 @@ struct NEAREST_CACHE {
     // of the list is candidates[tag >> 8 ...] in (tag & 255) - 1 groups of four.
     std::unique_ptr<uint32_t[]> tags;
     std::vector<NEAREST_ENTRY> candidates;
+    // Per axis, cube position along it and entry: the entry's least and greatest
+    // weighed squared distance to that slice of cubes, for listing cubes quickly.
+    std::unique_ptr<int32_t[]> bounds;
 };
 
 // Prepares c for palette entries 0 ... num_colors - 1 (the palette is copied).
