@@ -29,7 +29,7 @@ struct FreeDeleter {
 };
 using EntryTable = std::unique_ptr<char, FreeDeleter>;
 
-constexpr int SPEC_SHOWN_CHARS = 35;  // the specification field shows the path's tail
+constexpr int SPEC_SHOWN_CHARS = 35;  // the pattern field shows the path's tail
 
 // Copies at most size - 1 characters and always terminates.
 void copy_text(char *dst, const char *src, size_t size)

@@ -1,6 +1,6 @@
-// gui/file_chooser.h — the file chooser: one window with the file specification, a
-// list of the matching files, the subdirectories and the drives, and an edit field
-// holding the chosen name. chooseFile changes spec's drive and directory in place as
+// gui/file_chooser.h — the file chooser: one window with the file pattern (folder and
+// wildcard), a list of the matching files, the subdirectories and the drives, and an
+// edit field holding the chosen name. chooseFile changes spec's drive and directory in place as
 // the user moves around, so the caller can remember where the user was.
 //
 // The list's entries are 15-byte records: a file "NAME.EXT", a directory "\NAME"
