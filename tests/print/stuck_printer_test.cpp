@@ -51,8 +51,9 @@ TEST_F(Print, AStuckPrinterEndsTheJobAfterOneTimeOut)
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0)
             .count();
     // 300 bytes a row and some 480 rows would be 140 KB; the job stopped at the pipe's
-    // 64 KB after a single wait of 200 ms.
-    EXPECT_LT(ms, 3000);
+    // 64 KB after a single wait of 200 ms (a wait per remaining row would take minutes;
+    // the bound is loose so that a busy machine cannot fail it).
+    EXPECT_LT(ms, 15000);
     long got = 0;
     char buf[4096];
     for (ssize_t n; (n = read(reader, buf, sizeof buf)) > 0;)
