@@ -220,14 +220,7 @@ class Files : public ::testing::Test {
     {
         Image_width = current_width = int16_t(w);
         Image_height = current_height = int16_t(h);
-        TOP = int16_t(h / 2);
-        BOTTOM = int16_t(TOP - h + 1);
-        RIGHT = int16_t(w / 2 - 1);
-        LEFT = int16_t(RIGHT - w + 1);
-        start_row = int16_t(max_height / 2 - TOP);
-        start_col = int16_t(max_width / 2 + LEFT);
-        end_row = int16_t(max_height / 2 - BOTTOM);
-        end_col = int16_t(max_width / 2 + RIGHT);
+        centred_outline();
     }
 
     // A chart from rows of cell values, centred as a load places it.

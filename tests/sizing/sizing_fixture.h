@@ -115,15 +115,7 @@ class Sizing : public ::testing::Test {
     {
         Image_height = int16_t(rows.size());
         Image_width = int16_t(rows[0].size());
-        const int W = Image_width, H = Image_height;
-        LEFT = int16_t(W % 2 == 0 ? -(W / 2) : -((W + 1) / 2));
-        RIGHT = int16_t(LEFT + W - 1);
-        TOP = int16_t(H / 2);
-        BOTTOM = int16_t(TOP - H + 1);
-        start_col = int16_t(max_width / 2 + LEFT);
-        end_col = int16_t(max_width / 2 + RIGHT);
-        start_row = int16_t(max_height / 2 - TOP);
-        end_row = int16_t(max_height / 2 - BOTTOM);
+        centred_outline();
         current_width = Image_width;
         current_height = Image_height;
         NUM_OF_SYMBOLS = 0;
