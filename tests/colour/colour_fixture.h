@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/chart_text.h"
 #include "../support/program_fixture.h"
 #include "colour/reduce.h"
 #include "kit/backend.h"
@@ -24,25 +25,8 @@
 
 namespace colourtest {
 
-inline int cell_value(char c)
-{
-    if (c == '.')
-        return 0;
-    if (c >= '1' && c <= '9')
-        return c - '0';
-    return c - 'a' + 10;
-}
-
-inline char cell_char(int v)
-{
-    if (v == 0)
-        return '.';
-    if (v <= 9)
-        return char('0' + v);
-    if (v <= 35)
-        return char('a' + v - 10);
-    return '?';
-}
+using charttext::cell_char;
+using charttext::cell_value;
 
 class Chart : public ::testing::Test {
   protected:
@@ -110,48 +94,13 @@ class Chart : public ::testing::Test {
     }
 
     // The chart's cells as text rows.
-    static std::vector<std::string> cells()
-    {
-        std::vector<uint8_t> buf(static_cast<size_t>(max_width));
-        std::vector<std::string> out;
-        for (int y = start_row; y <= end_row; y++) {
-            GXGETVIRTUALSCANLINE(&all_symbols, y, buf.data());
-            std::string s;
-            for (int x = start_col; x <= end_col; x++)
-                s += cell_char(buf[size_t(x)]);
-            out.push_back(s);
-        }
-        return out;
-    }
+    static std::vector<std::string> cells() { return charttext::chart_rows(); }
 
     // The whole picture as text rows.
-    static std::vector<std::string> picture()
-    {
-        std::vector<uint8_t> buf(static_cast<size_t>(max_width));
-        std::vector<std::string> out;
-        for (int y = 0; y < max_height; y++) {
-            GXGETVIRTUALSCANLINE(&all_symbols, y, buf.data());
-            std::string s;
-            for (int x = 0; x < max_width; x++)
-                s += cell_char(buf[size_t(x)]);
-            out.push_back(s);
-        }
-        return out;
-    }
+    static std::vector<std::string> picture() { return charttext::picture_rows(); }
 
     // Non-zero cells of the picture outside the chart.
-    static int outside_stitches()
-    {
-        std::vector<uint8_t> buf(static_cast<size_t>(max_width));
-        int n = 0;
-        for (int y = 0; y < max_height; y++) {
-            GXGETVIRTUALSCANLINE(&all_symbols, y, buf.data());
-            for (int x = 0; x < max_width; x++)
-                if (y < start_row || y > end_row || x < start_col || x > end_col)
-                    n += buf[size_t(x)] != 0;
-        }
-        return n;
-    }
+    static int outside_stitches() { return charttext::stitches_outside(); }
 
     static uint32_t chart_stitches()
     {

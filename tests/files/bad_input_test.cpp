@@ -5,19 +5,7 @@
 namespace filestest {
 namespace {
 
-// Non-zero cells of the picture outside the chart's outline.
-uint32_t stitches_outside()
-{
-    std::vector<uint8_t> buf(static_cast<size_t>(max_width));
-    uint32_t n = 0;
-    for (int y = 0; y < max_height; y++) {
-        GXGETVIRTUALSCANLINE(&all_symbols, y, buf.data());
-        for (int x = 0; x < max_width; x++)
-            if (y < start_row || y > end_row || x < start_col || x > end_col)
-                n += buf[size_t(x)] != 0;
-    }
-    return n;
-}
+using charttext::stitches_outside;
 
 TEST_F(Files, DamagedPicturesEndAsTheirResultSays)
 {
@@ -111,7 +99,7 @@ TEST_F(Files, DamagedPicturesEndAsTheirResultSays)
         begin(640, 480);
         EXPECT_EQ(load(c.bytes, 1), c.rc);
         if (c.rc == 0 || c.rc == 28) {
-            EXPECT_EQ(stitches_outside(), 0u);
+            EXPECT_EQ(stitches_outside(), 0);
             EXPECT_EQ(picture_stitches(), NUM_OF_SYMBOLS);
         }
     }
@@ -195,7 +183,7 @@ TEST_F(Files, TruncatedAtEveryOffsetNeverEscapesTheChart)
             const Bytes part(file->begin(), file->begin() + long(n));
             const int rc = load(part, type);
             EXPECT_TRUE(rc == 0 || rc == 25 || rc == 28) << rc;
-            EXPECT_EQ(stitches_outside(), 0u);
+            EXPECT_EQ(stitches_outside(), 0);
             EXPECT_EQ(picture_stitches(), NUM_OF_SYMBOLS);
             if (n == file->size()) {
                 EXPECT_EQ(rc, 0);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/chart_text.h"
 #include "../support/program_fixture.h"
 #include "kit/backend.h"
 #include "kit/gx_display.h"
@@ -24,14 +25,7 @@ namespace printtest {
 
 using Bytes = std::vector<uint8_t>;
 
-inline int cell_value(char c)
-{
-    if (c == '.')
-        return 0;
-    if (c >= '1' && c <= '9')
-        return c - '0';
-    return c - 'a' + 10;
-}
+using charttext::cell_value;
 
 inline Bytes read_bytes(const std::filesystem::path &p)
 {

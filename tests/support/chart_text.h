@@ -1,0 +1,78 @@
+// tests/support/chart_text.h — the chart picture written and read as rows of text, one
+// character a cell: '.' is 0, '1'-'9' and 'a'-'z' are the values 1-35 ('?' reads back a
+// larger value). For fixtures that place charts from text and check what came of them.
+//   EXPECT_EQ(charttext::chart_rows(), (std::vector<std::string>{"1.", ".2"}));
+//   EXPECT_EQ(charttext::stitches_outside(), 0);
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "kit/gx_virtual.h"
+#include "shell/shared_state.h"
+
+namespace charttext {
+
+inline int cell_value(char c)
+{
+    if (c == '.')
+        return 0;
+    if (c >= '1' && c <= '9')
+        return c - '0';
+    return c - 'a' + 10;
+}
+
+inline char cell_char(int v)
+{
+    if (v == 0)
+        return '.';
+    if (v <= 9)
+        return char('0' + v);
+    if (v <= 35)
+        return char('a' + v - 10);
+    return '?';
+}
+
+// Columns first_col to last_col of the picture rows first_row to last_row, as text.
+inline std::vector<std::string> picture_part(int first_col, int first_row, int last_col,
+                                             int last_row)
+{
+    std::vector<uint8_t> buf(static_cast<size_t>(max_width));
+    std::vector<std::string> out;
+    for (int y = first_row; y <= last_row; y++) {
+        GXGETVIRTUALSCANLINE(&all_symbols, y, buf.data());
+        std::string s;
+        for (int x = first_col; x <= last_col; x++)
+            s += cell_char(buf[size_t(x)]);
+        out.push_back(s);
+    }
+    return out;
+}
+
+// The chart's cells (start_col..end_col of start_row..end_row) as text rows.
+inline std::vector<std::string> chart_rows()
+{
+    return picture_part(start_col, start_row, end_col, end_row);
+}
+
+// The whole picture as text rows.
+inline std::vector<std::string> picture_rows()
+{
+    return picture_part(0, 0, max_width - 1, max_height - 1);
+}
+
+// Non-zero cells of the picture outside the chart's outline.
+inline int stitches_outside()
+{
+    std::vector<uint8_t> buf(static_cast<size_t>(max_width));
+    int n = 0;
+    for (int y = 0; y < max_height; y++) {
+        GXGETVIRTUALSCANLINE(&all_symbols, y, buf.data());
+        for (int x = 0; x < max_width; x++)
+            if (y < start_row || y > end_row || x < start_col || x > end_col)
+                n += buf[size_t(x)] != 0;
+    }
+    return n;
+}
+
+}  // namespace charttext
