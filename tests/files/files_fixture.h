@@ -210,40 +210,11 @@ class Files : public ::testing::Test {
     }
 
     // The chart outline for a chart of w x h cells, as a load sets it.
-    static void outline(int w, int h)
-    {
-        Image_width = current_width = int16_t(w);
-        Image_height = current_height = int16_t(h);
-        centred_outline();
-    }
+    static void outline(int w, int h) { charttext::outline(w, h); }
 
-    // A chart from rows of cell values, centred as a load places it.
-    static void chart(const std::vector<Bytes> &rows)
-    {
-        outline(int(rows[0].size()), int(rows.size()));
-        NUM_OF_SYMBOLS = 0;
-        std::vector<uint8_t> buf(static_cast<size_t>(max_width));
-        for (size_t y = 0; y < rows.size(); y++) {
-            GXGETVIRTUALSCANLINE(&all_symbols, start_row + int(y), buf.data());
-            for (size_t x = 0; x < rows[y].size(); x++) {
-                buf[size_t(start_col) + x] = rows[y][x];
-                NUM_OF_SYMBOLS += rows[y][x] != 0;
-            }
-            GXSETVIRTUALSCANLINE(&all_symbols, start_row + int(y), buf.data());
-        }
-    }
-
-    static void chart_text(const std::vector<std::string> &rows)
-    {
-        std::vector<Bytes> b;
-        for (const std::string &s : rows) {
-            Bytes r;
-            for (char c : s)
-                r.push_back(uint8_t(cell_value(c)));
-            b.push_back(r);
-        }
-        chart(b);
-    }
+    // A chart from rows of cell values (or of cell characters), centred as a load places it.
+    static void chart(const std::vector<Bytes> &rows) { charttext::place_chart(rows); }
+    static void chart_text(const std::vector<std::string> &rows) { charttext::place_chart(rows); }
 
     // w x h cells of the picture from (col, row).
     static std::vector<Bytes> cells(int col, int top, int w, int h)

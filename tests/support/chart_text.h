@@ -1,6 +1,8 @@
-// tests/support/chart_text.h — the chart picture written and read as rows of text, one
-// character a cell: '.' is 0, '1'-'9' and 'a'-'z' are the values 1-35 ('?' reads back a
-// larger value). For fixtures that place charts from text and check what came of them.
+// tests/support/chart_text.h — charts placed in the chart picture, centred as a load
+// places them, from rows of cell values or of text, and the picture read back as text;
+// one character a cell: '.' is 0, '1'-'9' and 'a'-'z' are the values 1-35 ('?' reads
+// back a larger value).
+//   charttext::place_chart(std::vector<std::string>{"1.", ".2"});
 //   EXPECT_EQ(charttext::chart_rows(), (std::vector<std::string>{"1.", ".2"}));
 //   EXPECT_EQ(charttext::stitches_outside(), 0);
 #pragma once
@@ -8,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "display/grid_geometry.h"
 #include "kit/gx_virtual.h"
 #include "shell/shared_state.h"
 
@@ -31,6 +34,45 @@ inline char cell_char(int v)
     if (v <= 35)
         return char('a' + v - 10);
     return '?';
+}
+
+// The outline of a w x h chart centred in the picture, as a load sets it, with the
+// image and current sizes.
+inline void outline(int w, int h)
+{
+    Image_width = current_width = int16_t(w);
+    Image_height = current_height = int16_t(h);
+    centred_outline();
+}
+
+// A chart from rows of cell values, centred as a load places it; NUM_OF_SYMBOLS its
+// non-zero cells. The rest of the picture is left as it was.
+inline void place_chart(const std::vector<std::vector<uint8_t>> &rows)
+{
+    outline(int(rows[0].size()), int(rows.size()));
+    NUM_OF_SYMBOLS = 0;
+    std::vector<uint8_t> buf(static_cast<size_t>(max_width));
+    for (size_t y = 0; y < rows.size(); y++) {
+        GXGETVIRTUALSCANLINE(&all_symbols, start_row + int(y), buf.data());
+        for (size_t x = 0; x < rows[y].size(); x++) {
+            buf[size_t(start_col) + x] = rows[y][x];
+            NUM_OF_SYMBOLS += rows[y][x] != 0;
+        }
+        GXSETVIRTUALSCANLINE(&all_symbols, start_row + int(y), buf.data());
+    }
+}
+
+// The same from rows of cell characters.
+inline void place_chart(const std::vector<std::string> &rows)
+{
+    std::vector<std::vector<uint8_t>> values;
+    for (const std::string &s : rows) {
+        std::vector<uint8_t> r;
+        for (char c : s)
+            r.push_back(uint8_t(cell_value(c)));
+        values.push_back(r);
+    }
+    place_chart(values);
 }
 
 // Columns first_col to last_col of the picture rows first_row to last_row, as text.
