@@ -82,15 +82,7 @@ class Chart : public ::testing::Test {
         BOTTOM = int16_t(TOP - Image_height + 1);
         current_width = Image_width;
         current_height = Image_height;
-        NUM_OF_SYMBOLS = 0;
-        for (size_t y = 0; y < rows.size(); y++) {
-            GXGETVIRTUALSCANLINE(&all_symbols, start_row + int(y), this_row);
-            for (size_t x = 0; x < rows[y].size(); x++) {
-                this_row[size_t(start_col) + x] = uint8_t(cell_value(rows[y][x]));
-                NUM_OF_SYMBOLS += rows[y][x] != '.';
-            }
-            GXSETVIRTUALSCANLINE(&all_symbols, start_row + int(y), this_row);
-        }
+        charttext::fill_chart(rows);
     }
 
     // The chart's cells as text rows.

@@ -75,6 +75,21 @@ inline void place_chart(const std::vector<std::string> &rows)
     place_chart(values);
 }
 
+// Rows of cell characters written into the picture from (start_col, start_row) through
+// this_row, which keeps the last of them; NUM_OF_SYMBOLS their stitches.
+inline void fill_chart(const std::vector<std::string> &rows)
+{
+    NUM_OF_SYMBOLS = 0;
+    for (size_t y = 0; y < rows.size(); y++) {
+        GXGETVIRTUALSCANLINE(&all_symbols, start_row + int(y), this_row);
+        for (size_t x = 0; x < rows[y].size(); x++) {
+            this_row[size_t(start_col) + x] = uint8_t(cell_value(rows[y][x]));
+            NUM_OF_SYMBOLS += rows[y][x] != '.';
+        }
+        GXSETVIRTUALSCANLINE(&all_symbols, start_row + int(y), this_row);
+    }
+}
+
 // Columns first_col to last_col of the picture rows first_row to last_row, as text.
 inline std::vector<std::string> picture_part(int first_col, int first_row, int last_col,
                                              int last_row)
