@@ -333,7 +333,16 @@ void Replace_symbols(uint8_t this_one, uint8_t by_this_one)
 {
     if (this_one == by_this_one)
         return;
-    WINDOW *wait = openWait("Replacing Symbols", 0);
+    uint8_t to[256];
+    for (int v = 0; v < 256; ++v)
+        to[v] = uint8_t(v);
+    to[this_one] = by_this_one;
+    Remap_symbols(to, "Replacing Symbols");
+}
+
+void Remap_symbols(const uint8_t *to, const char *wait_text)
+{
+    WINDOW *wait = openWait(wait_text, 0);
     int64_t change = 0;
     for (int r = start_row; r <= end_row; ++r) {
         updateWait(wait, r - start_row, end_row - start_row);
@@ -341,10 +350,14 @@ void Replace_symbols(uint8_t this_one, uint8_t by_this_one)
             continue;
         GXGETVIRTUALSCANLINE(&all_symbols, r, this_row);
         for (int c = start_col; c <= end_col; ++c) {
-            if (c < 0 || c >= max_width || this_row[c] != this_one)
+            if (c < 0 || c >= max_width)
                 continue;
-            this_row[c] = by_this_one;
-            change += by_this_one == 0 ? -1 : this_one == 0 ? 1 : 0;
+            const uint8_t v = this_row[c];
+            if (to[v] == v)
+                continue;
+            // a stitch mapped onto the background stitch leaves a blank cell
+            change += (to[v] == 0) ? -1 : (v == 0 ? 1 : 0);
+            this_row[c] = to[v];
         }
         GXSETVIRTUALSCANLINE(&all_symbols, r, this_row);
     }

@@ -19,5 +19,8 @@ int Show_symbols(uint8_t message);
 int Symbol_Keyboard(WINDOW *w, CHECKBOX *all_boxes, int this_one_selected);
 // Every chart cell of this_one becomes by_this_one; NUM_OF_SYMBOLS follows.
 void Replace_symbols(uint8_t this_one, uint8_t by_this_one);
+// Every chart cell of value v becomes to[v] (to: 256 entries), under a wait window of
+// wait_text; NUM_OF_SYMBOLS follows.
+void Remap_symbols(const uint8_t *to, const char *wait_text);
 // Clear the chart, remove one symbol, replace one, or fill the blanks.
 void Mass_symbol_update();

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "chart/row_column_edit.h"
+#include "chart/symbol_edit.h"
 #include "gui/button.h"
 #include "gui/dialogs.h"
 #include "gui/editfield.h"
@@ -256,35 +257,13 @@ void Find_duplicates(uint8_t *new_symbols)
 int Merge_duplicates(uint8_t *new_symbols)
 {
     // index -> its value after the merge, from the first census entry of each index
+    // (an index the census does not list keeps its value)
     uint8_t to[256];
-    bool listed[256] = {};
     for (int v = 0; v < 256; ++v)
         to[v] = uint8_t(v);
-    for (int k = census_size() - 1; k >= 0; --k) {
+    for (int k = census_size() - 1; k >= 0; --k)
         to[these_symbols[k]] = new_symbols[k];
-        listed[these_symbols[k]] = true;
-    }
-    WINDOW *wait = openWait("Merging Symbols", 0);
-    int64_t change = 0;
-    for (int r = start_row; r <= end_row; ++r) {
-        updateWait(wait, r - start_row, end_row - start_row);
-        if (r < 0 || r >= max_height)
-            continue;
-        GXGETVIRTUALSCANLINE(&all_symbols, r, this_row);
-        for (int c = start_col; c <= end_col; ++c) {
-            if (c < 0 || c >= max_width)
-                continue;
-            const uint8_t v = this_row[c];
-            if (!listed[v] || to[v] == v)
-                continue;
-            // a stitch merged into the background stitch leaves a blank cell
-            change += (to[v] == 0) ? -1 : (v == 0 ? 1 : 0);
-            this_row[c] = to[v];
-        }
-        GXSETVIRTUALSCANLINE(&all_symbols, r, this_row);
-    }
-    NUM_OF_SYMBOLS = uint32_t(int64_t(NUM_OF_SYMBOLS) + change);
-    closeWait(wait);
+    Remap_symbols(to, "Merging Symbols");
     GRSETVIEWPORT(0, 0, max_x_screen, max_y_screen);
     return 0;
 }
