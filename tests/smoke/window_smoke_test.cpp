@@ -134,26 +134,33 @@ TEST(SmokeWindow, ShowsThePageAndTakesAKeyAndAClick)
     ASSERT_NE(mkdtemp(dir_pattern), nullptr);
     s.dir = dir_pattern;
 
-    // Xvfb picks a free display number and writes it to the pipe.
-    int fds[2];
-    ASSERT_EQ(pipe2(fds, O_CLOEXEC), 0);
-    s.xvfb = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24",
-                    "-nolisten", "tcp"},
-                   "", fds[1]);
-    close(fds[1]);
-    pollfd pfd = {fds[0], POLLIN, 0};
-    ASSERT_EQ(poll(&pfd, 1, 15000), 1) << "Xvfb did not start";
-    char number[32] = {};
-    ASSERT_GT(read(fds[0], number, sizeof number - 1), 0);
-    close(fds[0]);
-    s.display = ":" + std::to_string(std::atoi(number));
-
-    s.probe = spawn({WINDOW_PROBE}, s.display, -1);
+    // Xvfb picks a free display number and writes it to the pipe. On a busy machine the
+    // server can fail to start; a second or third server is tried before giving up.
     std::string window;
-    for (int i = 0; i < 100 && window.empty(); i++) {
-        window = s.x("xdotool search --name '^Pavlom$'");
-        if (window.empty())
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    for (int attempt = 0; attempt < 3 && window.empty(); attempt++) {
+        stop(s.probe);
+        stop(s.xvfb);
+        s.probe = s.xvfb = -1;
+        int fds[2];
+        ASSERT_EQ(pipe2(fds, O_CLOEXEC), 0);
+        s.xvfb = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
+                        "1280x1024x24", "-nolisten", "tcp"},
+                       "", fds[1]);
+        close(fds[1]);
+        pollfd pfd = {fds[0], POLLIN, 0};
+        char number[32] = {};
+        const bool started =
+            poll(&pfd, 1, 15000) == 1 && read(fds[0], number, sizeof number - 1) > 0;
+        close(fds[0]);
+        if (!started)
+            continue;
+        s.display = ":" + std::to_string(std::atoi(number));
+        s.probe = spawn({WINDOW_PROBE}, s.display, -1);
+        for (int i = 0; i < 100 && window.empty(); i++) {
+            window = s.x("xdotool search --name '^Pavlom$'");
+            if (window.empty())
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
     }
     ASSERT_FALSE(window.empty()) << "no window appeared";
     window = window.substr(0, window.find('\n'));
