@@ -22,20 +22,10 @@
 #include "kit/gx_draw.h"
 #include "kit/gx_mouse.h"
 #include "kit/gx_virtual.h"
+#include "kit/keys.h"
 #include "shell/input.h"
 #include "shell/messages.h"
 #include "shell/shared_state.h"
-
-enum {
-    KEY_ENTER = 13,
-    KEY_ESC = 27,
-    KEY_HOME = 327,
-    KEY_UP = 328,
-    KEY_LEFT = 331,
-    KEY_RIGHT = 333,
-    KEY_END = 335,
-    KEY_DOWN = 336
-};
 
 // Refusals of the dialog. Rescaling shows 17 and 19 for rows and columns the other way
 // round; the library's texts for them fit both.

@@ -21,6 +21,7 @@
 #include "kit/gx_mouse.h"
 #include "kit/gx_text.h"
 #include "kit/gx_virtual.h"
+#include "kit/keys.h"
 #include "shell/input.h"
 #include "shell/messages.h"
 #include "shell/shared_state.h"
@@ -95,14 +96,6 @@ void Edit_symbols(int key_input)
 // --- the symbol chooser ----------------------------------------------------------------
 
 enum {
-    KEY_ENTER = 13,
-    KEY_ESC = 27,
-    KEY_HOME = 327,
-    KEY_UP = 328,
-    KEY_LEFT = 331,
-    KEY_RIGHT = 333,
-    KEY_END = 335,
-    KEY_DOWN = 336,
     BOXES = 256,
     BOXES_PER_ROW = 15,
     BOX_STEP_X = 37,

@@ -14,11 +14,12 @@
 #include "kit/dos_files.h"
 #include "kit/gx_mouse.h"
 #include "kit/gx_virtual.h"
+#include "kit/keys.h"
 #include "shell/input.h"
 #include "shell/messages.h"
 #include "shell/shared_state.h"
 
-enum { KEY_ESC = 27, GLYPH_DOTS = 10, LAST_GLYPH = 256, OVERRIDE_CHARS = 32 };
+enum { GLYPH_DOTS = 10, LAST_GLYPH = 256, OVERRIDE_CHARS = 32 };
 
 static struct {
     int row = 0;  // dot row of the glyph being filled

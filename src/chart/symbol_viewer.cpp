@@ -33,24 +33,13 @@
 #include "kit/gx_mouse.h"
 #include "kit/gx_text.h"
 #include "kit/gx_virtual.h"
+#include "kit/keys.h"
 #include "print/census.h"
 #include "print/chart_print.h"
 #include "shell/messages.h"
 #include "shell/shared_state.h"
 
 enum {
-    KEY_BACKSPACE = 8,
-    KEY_ENTER = 13,
-    KEY_ESC = 27,
-    KEY_HOME = 0x147,
-    KEY_UP = 0x148,
-    KEY_PGUP = 0x149,
-    KEY_LEFT = 0x14B,
-    KEY_RIGHT = 0x14D,
-    KEY_END = 0x14F,
-    KEY_DOWN = 0x150,
-    KEY_PGDN = 0x151,
-    KEY_DEL = 0x153,
     LINE_BYTES = 36,  // a store row: at most 35 characters and the zero
     LINE_CHARS = 35,
     STRINGS = 7,

@@ -28,27 +28,12 @@
 #include "kit/dos_files.h"
 #include "kit/gx_draw.h"
 #include "kit/gx_mouse.h"
+#include "kit/keys.h"
 #include "shell/library_text.h"
 #include "shell/messages.h"
 #include "shell/shared_state.h"
 
-enum {
-    TITLE_CHARS = 33,
-    ALL_BOXES = 256,
-    BOX_STEP = 37,  // pixels from one box to the next in a row
-    KEY_BACKSPACE = 8,
-    KEY_ENTER = 13,
-    KEY_ESC = 27,
-    KEY_HOME = 0x147,
-    KEY_UP = 0x148,
-    KEY_PGUP = 0x149,
-    KEY_LEFT = 0x14B,
-    KEY_RIGHT = 0x14D,
-    KEY_END = 0x14F,
-    KEY_DOWN = 0x150,
-    KEY_PGDN = 0x151,
-    KEY_DEL = 0x153
-};
+enum { TITLE_CHARS = 33, ALL_BOXES = 256, BOX_STEP = 37 };
 
 static const char BLOCK[] = "\xDB";
 static const char NEXT_PAGE[] = "NEXT PAGE(N)";

@@ -17,11 +17,12 @@
 #include "colour/nearest_colour.h"
 #include "colour/reduce.h"
 #include "gui/dialogs.h"
+#include "kit/keys.h"
 #include "shell/input.h"
 #include "shell/messages.h"
 #include "shell/shared_state.h"
 
-enum { TX_MOVING = 12, KEY_ESC = 27, KEY_DEL = 339 };
+enum { TX_MOVING = 12 };
 
 uint8_t addb(uint8_t n1, int n2)
 {

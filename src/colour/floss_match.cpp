@@ -5,10 +5,9 @@
 #include <cstring>
 
 #include "gui/dialogs.h"
+#include "kit/keys.h"
 #include "shell/input.h"
 #include "shell/shared_state.h"
-
-enum { KEY_ESC = 27 };
 
 static int16_t le16(const uint8_t *p)
 {

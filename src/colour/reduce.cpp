@@ -25,13 +25,14 @@
 #include "kit/gx_draw.h"
 #include "kit/gx_mouse.h"
 #include "kit/gx_virtual.h"
+#include "kit/keys.h"
 #include "shell/input.h"
 #include "shell/messages.h"
 #include "shell/shared_state.h"
 
 REDUCE_STATE reduce_state = {};
 
-enum { HISTOGRAM_CELLS = 4096, BOXES = 256, KEY_ESC = 27, KEY_DEL = 339 };
+enum { HISTOGRAM_CELLS = 4096, BOXES = 256 };
 
 // Records of dither.but.
 enum {

@@ -25,6 +25,7 @@
 #include "kit/gx_draw.h"
 #include "kit/gx_library.h"
 #include "kit/gx_mouse.h"
+#include "kit/keys.h"
 #include "print/chart_print.h"
 #include "shell/file_commands.h"
 #include "shell/input.h"
@@ -37,7 +38,6 @@
 
 enum { VIEW_PROMPTS = 6, VIEW_PROMPT_CHARS = 40 };
 enum { PR_SAVE_FILE = 0, PR_SAVE_TABLE = 1, PR_SCRATCH = 2, PR_HINT = 3, PR_WIDE = 4, PR_HIGH = 5 };
-enum { KEY_ENTER = 13, KEY_ESC = 27, KEY_DEL = 339 };
 
 static struct {
     char prompts[VIEW_PROMPTS][VIEW_PROMPT_CHARS] = {};

@@ -16,11 +16,12 @@
 #include "kit/gx_display.h"
 #include "kit/gx_draw.h"
 #include "kit/gx_mouse.h"
+#include "kit/keys.h"
 #include "shell/input.h"
 #include "shell/messages.h"
 #include "shell/shared_state.h"
 
-enum { KEY_ESC = 27, TONE_HZ = 500, TONE_MS = 500, FIRST_256_COLOUR_MODE = 37 };
+enum { TONE_HZ = 500, TONE_MS = 500, FIRST_256_COLOUR_MODE = 37 };
 
 int Walk_one_row(int k, int from_col, uint8_t *out, int room, int full, int *written)
 {

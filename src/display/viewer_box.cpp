@@ -18,30 +18,11 @@
 #include "kit/gx_draw.h"
 #include "kit/gx_mouse.h"
 #include "kit/gx_virtual.h"
+#include "kit/keys.h"
 #include "shell/input.h"
 #include "shell/shared_state.h"
 
-enum {
-    KEY_CTRL_L = 12,
-    KEY_ENTER = 13,
-    KEY_CTRL_R = 18,
-    KEY_ESC = 27,
-    KEY_UP = 328,
-    KEY_PGUP = 329,
-    KEY_LEFT = 331,
-    KEY_RIGHT = 333,
-    KEY_DOWN = 336,
-    KEY_PGDN = 337,
-    KEY_DEL = 339,
-    KEY_CTRL_END = 373,
-    KEY_CTRL_PGDN = 374,
-    KEY_CTRL_HOME = 375,
-    KEY_CTRL_PGUP = 388,
-    MOUSE_UP = 900,
-    MOUSE_DOWN = 901,
-    MOUSE_LEFT = 902,
-    MOUSE_RIGHT = 903
-};
+enum { MOUSE_UP = 900, MOUSE_DOWN = 901, MOUSE_LEFT = 902, MOUSE_RIGHT = 903 };
 
 enum { GO_NONE, GO_LEFT, GO_RIGHT, GO_UP, GO_DOWN };
 

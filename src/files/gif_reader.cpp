@@ -21,6 +21,7 @@
 #include "kit/gx_draw.h"
 #include "kit/gx_mouse.h"
 #include "kit/gx_virtual.h"
+#include "kit/keys.h"
 #include "shell/input.h"
 #include "shell/messages.h"
 #include "shell/shared_state.h"
@@ -30,7 +31,6 @@ namespace {
 enum { CODE_LIMIT = 4096 };
 enum { DECODE_PROMPTS = 4, DECODE_PROMPT_CHARS = 28 };
 enum { INFO_STRINGS = 5, INFO_CHARS = 30 };
-enum { KEY_ESC = 27 };
 
 const int inctable[5] = {8, 8, 4, 2, 0};   // row step of the four interlace passes
 const int startable[5] = {0, 4, 2, 1, 0};  // first row of each pass; the fifth keeps 0

@@ -19,24 +19,10 @@
 #include "kit/bios.h"
 #include "kit/gx_draw.h"
 #include "kit/gx_mouse.h"
+#include "kit/keys.h"
 #include "shell/shared_state.h"
 
-enum {
-    KEY_BACKSPACE = 8,
-    KEY_ENTER = 13,
-    KEY_ESC = 27,
-    KEY_HOME = 0x147,
-    KEY_UP = 0x148,
-    KEY_PGUP = 0x149,
-    KEY_LEFT = 0x14B,
-    KEY_RIGHT = 0x14D,
-    KEY_END = 0x14F,
-    KEY_DOWN = 0x150,
-    KEY_PGDN = 0x151,
-    KEY_DEL = 0x153,
-    FULL_BLOCK = 219,
-    WAIT_STEPS = 20
-};
+enum { FULL_BLOCK = 219, WAIT_STEPS = 20 };
 
 // One pass of a dialog loop: the button pressed in this pass, or null. The dialog acts
 // on the button found under the press even when the pointer slid off before release.

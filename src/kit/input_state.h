@@ -7,29 +7,9 @@
 #include <cstdint>
 #include <cstdio>
 
-enum { KIT_BACKEND_HEADLESS = 0, KIT_BACKEND_SDL = 1 };
+#include "kit/keys.h"
 
-// Extended keys as the program sees them: 256 + scan code.
-enum {
-    KEY_SHIFT_TAB = 256 + 15,
-    KEY_F1 = 256 + 59,  // F1-F10 are 256 + 59 ... 256 + 68
-    KEY_HOME = 256 + 71,
-    KEY_UP = 256 + 72,
-    KEY_PGUP = 256 + 73,
-    KEY_LEFT = 256 + 75,
-    KEY_RIGHT = 256 + 77,
-    KEY_END = 256 + 79,
-    KEY_DOWN = 256 + 80,
-    KEY_PGDN = 256 + 81,
-    KEY_INS = 256 + 82,
-    KEY_DEL = 256 + 83,
-    KEY_CTRL_LEFT = 256 + 115,
-    KEY_CTRL_RIGHT = 256 + 116,
-    KEY_CTRL_END = 256 + 117,
-    KEY_CTRL_PGDN = 256 + 118,
-    KEY_CTRL_HOME = 256 + 119,
-    KEY_CTRL_PGUP = 256 + 132
-};
+enum { KIT_BACKEND_HEADLESS = 0, KIT_BACKEND_SDL = 1 };
 
 struct KIT_KEYS {
     uint8_t bytes[256] = {};  // ring of BIOS bytes: a character, or 0 then a scan code

@@ -17,6 +17,7 @@
 #include "gui/dialogs.h"
 #include "gui/window.h"
 #include "kit/dos_files.h"
+#include "kit/keys.h"
 #include "kit/printer_port.h"
 #include "print/census.h"
 #include "print/page_bands.h"
@@ -28,7 +29,6 @@
 
 namespace {
 
-enum { KEY_ESC = 27, KEY_ENTER = 13 };
 enum { PRINT_KEY_ONLY = 17, PRINT_WHOLE = 200, PRINT_BOX = 224 };
 enum { PMT_WAIT, PMT_STRIP, PMT_PAGE, PMT_OF, PMT_AFTER_PAGE, PMT_KEY_WAIT, PRINT_PROMPTS };
 enum { PRINT_PROMPT_CHARS = 25, BUTTON_CHARS = 40 };

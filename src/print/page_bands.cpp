@@ -8,12 +8,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "kit/keys.h"
 #include "shell/input.h"
 #include "shell/shared_state.h"
 
 namespace {
-
-enum { KEY_ESC = 27, KEY_DEL = 0x153 };
 
 struct BANDS {
     int j = 0;                // next source row

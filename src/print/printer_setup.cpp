@@ -15,6 +15,7 @@
 #include "gui/editfield.h"
 #include "gui/text.h"
 #include "gui/window.h"
+#include "kit/keys.h"
 #include "kit/printer_port.h"
 #include "shell/input.h"
 #include "shell/messages.h"
@@ -23,7 +24,7 @@
 namespace {
 
 enum { LINE_BYTES = 256 };
-enum { KEY_ESC = 27, KEY_ENTER = 13 };
+
 enum {
     DPI_HEIGHT_LABEL,
     DPI_WIDTH_LABEL,

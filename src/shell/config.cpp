@@ -23,6 +23,7 @@
 #include "kit/gx_draw.h"
 #include "kit/gx_mouse.h"
 #include "kit/gx_virtual.h"
+#include "kit/keys.h"
 #include "kit/save_file.h"
 #include "print/printer_setup.h"
 #include "shell/input.h"
@@ -41,9 +42,7 @@ enum {
     CONFIG_CHARS = 50,
     NUMBER_CHARS = 12,  // a 32-bit amount in decimal and its zero
     DISPLAY_BOXES = 6,
-    PATH_FIELD_LENGTH = 35,  // a path field shows and takes 34 characters
-    KEY_ENTER = 13,
-    KEY_ESC = 27
+    PATH_FIELD_LENGTH = 35
 };
 
 // Strings of config.BUT.

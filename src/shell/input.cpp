@@ -21,26 +21,10 @@
 #include "kit/gx_draw.h"
 #include "kit/gx_library.h"
 #include "kit/gx_mouse.h"
+#include "kit/keys.h"
 #include "shell/library_text.h"
 #include "shell/messages.h"
 #include "shell/shared_state.h"
-
-enum {
-    KEY_BACKSPACE = 8,
-    KEY_ENTER = 13,
-    KEY_ESC = 27,
-    KEY_F1 = 315,
-    KEY_F8 = 322,
-    KEY_HOME = 327,
-    KEY_UP = 328,
-    KEY_PGUP = 329,
-    KEY_LEFT = 331,
-    KEY_RIGHT = 333,
-    KEY_END = 335,
-    KEY_DOWN = 336,
-    KEY_PGDN = 337,
-    KEY_DEL = 339
-};
 
 static struct {
     int menu_open = -1;  // the drop-down menu on the screen, -1 when none

@@ -28,13 +28,12 @@
 #include "kit/gx_draw.h"
 #include "kit/gx_mouse.h"
 #include "kit/gx_virtual.h"
+#include "kit/keys.h"
 #include "shell/input.h"
 #include "shell/messages.h"
 #include "shell/shared_state.h"
 
 enum {
-    KEY_ENTER = 13,
-    KEY_ESC = 27,
     TONE_HZ = 500,
     TONE_MS = 500,
     SCALE_PROMPTS = 11,

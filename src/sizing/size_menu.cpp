@@ -19,14 +19,13 @@
 #include "gui/text.h"
 #include "gui/window.h"
 #include "kit/gx_mouse.h"
+#include "kit/keys.h"
 #include "print/census.h"
 #include "shell/input.h"
 #include "shell/messages.h"
 #include "shell/shared_state.h"
 
 enum {
-    KEY_ENTER = 13,
-    KEY_ESC = 27,
     SIZE_PROMPTS = 7,
     SIZE_PROMPT_CHARS = 35,
     COUNT_CHARS = 12,  // room for the colour count after record 6
