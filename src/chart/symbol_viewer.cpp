@@ -270,56 +270,19 @@ static Walk field_key(EDITFIELD *t, int k)
     }
     if (!t->select)
         return Walk::GoOn;
-    char *s = t->text;
-    const int len = int(std::strlen(s));
-    if (t->curpos > len)
-        t->curpos = len;
-    if (t->curpos < 0)
-        t->curpos = 0;
     Walk walk = Walk::Stop;
-    switch (k) {
-    case KEY_DEL:
-        if (t->curpos < len)
-            std::memmove(s + t->curpos, s + t->curpos + 1, size_t(len - t->curpos));
-        break;
-    case KEY_HOME:
-        t->curpos = 0;
-        break;
-    case KEY_END:
-        t->curpos = len;
-        break;
-    case KEY_LEFT:
-        cancel_press();
-        if (t->curpos > 0)
-            --t->curpos;
-        break;
-    case KEY_RIGHT:
-        cancel_press();
-        if (t->curpos + 1 <= len)
-            ++t->curpos;
-        break;
-    case KEY_BACKSPACE:
-        if (t->curpos > 0 && len > 0) {
-            std::memmove(s + t->curpos - 1, s + t->curpos, size_t(len - t->curpos + 1));
-            --t->curpos;
-        }
-        break;
-    case KEY_ENTER:
+    if (editFieldKey(t, k)) {
+        // the field keeps the cursor and deletion keys
+    } else if (k == KEY_ENTER) {
         t->select = 0;
-        break;
-    default: {
+    } else {
         const int ch = t->proc ? t->proc(k) : (k >= 32 && k <= 126 ? k : 0);
         if (ch == 0) {
             walk = Walk::GoOn;  // refused: a later control may take it ("M" presses merge)
-        } else if (t->length > len + 1) {
-            std::memmove(s + t->curpos + 1, s + t->curpos, size_t(len - t->curpos + 1));
-            s[t->curpos] = char(ch);
-            ++t->curpos;
-        }
-        if (ch != 0)
+        } else {
+            editFieldInsert(t, ch);
             cancel_press();
-        break;
-    }
+        }
     }
     drawEditfield(t);
     return walk;

@@ -270,53 +270,16 @@ static Walk editKey(EDITFIELD *t, int k)
     }
     if (!t->select)
         return Walk::GoOn;
-    const int len = int(std::strlen(t->text));
-    t->curpos = std::clamp(t->curpos, 0, len);
-    char *s = t->text;
     Walk walk = Walk::Stop;
-    switch (k) {
-    case KEY_DEL:
-        if (t->curpos < len)
-            std::memmove(s + t->curpos, s + t->curpos + 1, size_t(len - t->curpos));
-        break;
-    case KEY_HOME:
-        t->curpos = 0;
-        break;
-    case KEY_END:
-        t->curpos = len;
-        break;
-    case KEY_LEFT:
-        cancelPress();
-        if (t->curpos > 0)
-            --t->curpos;
-        break;
-    case KEY_RIGHT:
-        cancelPress();
-        if (t->curpos < len)
-            ++t->curpos;
-        break;
-    case KEY_BACKSPACE:
-        if (t->curpos > 0 && len > 0) {
-            std::memmove(s + t->curpos - 1, s + t->curpos, size_t(len - t->curpos + 1));
-            --t->curpos;
-        }
-        break;
-    case KEY_ENTER:
+    if (editFieldKey(t, k)) {
+        // the field keeps the cursor and deletion keys
+    } else if (k == KEY_ENTER) {
         t->select = 0;
         walk = Walk::GoOn;
-        break;
-    default: {
+    } else {
         const int ch = t->proc ? t->proc(k) : (k >= 32 && k <= 126 ? k : 0);
-        walk = Walk::GoOn;
-        if (ch != 0 && t->length > len + 1) {
-            std::memmove(s + t->curpos + 1, s + t->curpos, size_t(len - t->curpos + 1));
-            s[t->curpos] = char(ch);
-            ++t->curpos;
-            walk = Walk::Stop;
-        }
+        walk = ch != 0 && editFieldInsert(t, ch) ? Walk::Stop : Walk::GoOn;
         cancelPress();
-        break;
-    }
     }
     drawEditfield(t);
     return walk;

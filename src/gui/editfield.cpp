@@ -10,6 +10,7 @@
 #include "gui/window.h"
 #include "kit/gx_draw.h"
 #include "kit/gx_mouse.h"
+#include "kit/keys.h"
 #include "shell/shared_state.h"
 
 void addEditField(WINDOW *w, EDITFIELD *t, int x, int y, int length, char *text, int (*proc)(int),
@@ -79,4 +80,53 @@ void trackEditfield(EDITFIELD *t)
         t->select = 0xFF;
         t->curpos = 0;
     }
+}
+
+int editFieldKey(EDITFIELD *t, int k)
+{
+    char *s = t->text;
+    const int len = int(std::strlen(s));
+    t->curpos = t->curpos < 0 ? 0 : (t->curpos > len ? len : t->curpos);
+    switch (k) {
+    case KEY_DEL:
+        if (t->curpos < len)
+            std::memmove(s + t->curpos, s + t->curpos + 1, size_t(len - t->curpos));
+        return 1;
+    case KEY_HOME:
+        t->curpos = 0;
+        return 1;
+    case KEY_END:
+        t->curpos = len;
+        return 1;
+    case KEY_LEFT:
+        fakeMouseDown = {-1, -1};
+        if (t->curpos > 0)
+            --t->curpos;
+        return 1;
+    case KEY_RIGHT:
+        fakeMouseDown = {-1, -1};
+        if (t->curpos < len)
+            ++t->curpos;
+        return 1;
+    case KEY_BACKSPACE:
+        if (t->curpos > 0) {
+            std::memmove(s + t->curpos - 1, s + t->curpos, size_t(len - t->curpos + 1));
+            --t->curpos;
+        }
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+int editFieldInsert(EDITFIELD *t, int ch)
+{
+    char *s = t->text;
+    const int len = int(std::strlen(s));
+    if (t->length <= len + 1)
+        return 0;
+    std::memmove(s + t->curpos + 1, s + t->curpos, size_t(len - t->curpos + 1));
+    s[t->curpos] = char(ch);
+    ++t->curpos;
+    return 1;
 }

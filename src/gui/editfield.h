@@ -15,3 +15,11 @@ void drawEditfield(EDITFIELD *t);
 // std::free).
 EDITFIELD *findEditfield(WINDOW *w, POINT *p);
 void trackEditfield(EDITFIELD *t);  // starts editing, cursor at 0, when the pointer is inside
+// The keys that edit a field the same way in every dialog: Del, Home, End, Left and
+// Right (both also cancel a queued press) and Backspace. 1 when k was one of them and
+// the field was changed as it says, 0 for any other key. The cursor is first kept
+// within the text.
+int editFieldKey(EDITFIELD *t, int k);
+// Inserts ch at the cursor when the text has room (at most length - 1 characters);
+// 1 when it was inserted.
+int editFieldInsert(EDITFIELD *t, int ch);

@@ -185,45 +185,14 @@ static bool edit_field_key(WINDOW *w, EDITFIELD *f, int k)
         }
         return false;
     }
-    const int len = int(std::strlen(f->text));
-    if (f->curpos > len)
-        f->curpos = len;
-    if (f->curpos < 0)
-        f->curpos = 0;
     bool stop = true;
-    switch (k) {
-    case KEY_DEL:
-        if (f->curpos < len)
-            std::memmove(f->text + f->curpos, f->text + f->curpos + 1, size_t(len - f->curpos));
-        break;
-    case KEY_HOME:
-        f->curpos = 0;
-        break;
-    case KEY_END:
-        f->curpos = len;
-        break;
-    case KEY_LEFT:
-        cancel_press();
-        if (f->curpos > 0)
-            --f->curpos;
-        break;
-    case KEY_RIGHT:
-        cancel_press();
-        if (f->curpos < len)
-            ++f->curpos;
-        break;
-    case KEY_BACKSPACE:
-        if (f->curpos > 0) {
-            std::memmove(f->text + f->curpos - 1, f->text + f->curpos, size_t(len - f->curpos + 1));
-            --f->curpos;
-        }
-        break;
-    case KEY_ENTER:
+    if (editFieldKey(f, k)) {
+        // the field keeps the cursor and deletion keys
+    } else if (k == KEY_ENTER) {
         f->select = 0;
         discard_copy();
         cancel_press();
-        break;
-    case KEY_ESC:
+    } else if (k == KEY_ESC) {
         f->select = 0;
         if (original_edit_field && f->length > 0)
             copy_cut(f->text, f->length, original_edit_field);
@@ -231,26 +200,14 @@ static bool edit_field_key(WINDOW *w, EDITFIELD *f, int k)
         cancel_press();
         f->curpos = 0;
         stop = false;  // the controls after the field still see the Esc
-        break;
-    default: {
-        int ch = 0;
-        if (f->proc)
-            ch = f->proc(k);
-        else if (k >= 32 && k <= 126)
-            ch = k;
+    } else {
+        const int ch = f->proc ? f->proc(k) : (k >= 32 && k <= 126 ? k : 0);
         if (ch == 0) {
             stop = false;
-            break;
+        } else {
+            editFieldInsert(f, ch);
+            cancel_press();  // a typed character is text, never a button's shortcut
         }
-        if (len < f->length - 1) {
-            std::memmove(f->text + f->curpos + 1, f->text + f->curpos, size_t(len - f->curpos + 1));
-            f->text[f->curpos] = char(ch);
-            ++f->curpos;
-        }
-        // a typed character is text, never a button's shortcut
-        cancel_press();
-        break;
-    }
     }
     drawEditfield(f);
     return stop;
