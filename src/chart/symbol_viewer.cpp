@@ -52,21 +52,6 @@ enum {
 
 enum { STR_DONE = 0, STR_SAVE, STR_PRINT, STR_NAME, STR_NUMBER, STR_SEPARATOR, STR_MERGE };
 
-static void queue_press(int x, int y)
-{
-    fakeMouseDown = {int16_t(x), int16_t(y)};
-}
-
-static void cancel_press()
-{
-    fakeMouseDown = {-1, -1};
-}
-
-static int upper(int k)
-{
-    return (k >= 0 && k < 255) ? std::toupper(k) : k;
-}
-
 static std::string cut(const std::string &s, size_t n)
 {
     return s.size() > n ? s.substr(0, n) : s;
@@ -263,9 +248,9 @@ enum class Walk { GoOn, Stop };
 
 static Walk field_key(EDITFIELD *t, int k)
 {
-    if (k < 255 && upper(k) == t->key_stroke && t->active == 1) {
+    if (k < 255 && key_upper(k) == t->key_stroke && t->active == 1) {
         t->select = 0xFF;
-        queue_press(t->frame.right - 1, t->frame.top + 1);
+        queuePress(t->frame.right - 1, t->frame.top + 1);
         return Walk::Stop;
     }
     if (!t->select)
@@ -281,7 +266,7 @@ static Walk field_key(EDITFIELD *t, int k)
             walk = Walk::GoOn;  // refused: a later control may take it ("M" presses merge)
         } else {
             editFieldInsert(t, ch);
-            cancel_press();
+            cancelPress();
         }
     }
     drawEditfield(t);
@@ -296,26 +281,26 @@ static int line_middle_y(const SUPERLIST *l, int e)
 static Walk list_key(SUPERLIST *l, int k)
 {
     const int mid_x = l->frame.left + (l->frame.right - l->frame.left) / 2;
-    if (k < 255 && upper(k) == l->key_stroke) {
+    if (k < 255 && key_upper(k) == l->key_stroke) {
         if (l->active) {
             l->active = 0;
             l->this_entry = -1;
-            cancel_press();
+            cancelPress();
         } else {
             l->active = 0xFF;
             l->this_entry = -1;
-            queue_press(mid_x, l->frame.top + 2);
+            queuePress(mid_x, l->frame.top + 2);
         }
         return Walk::Stop;
     }
     if (!l->active)
         return Walk::GoOn;
     if (k == KEY_DOWN && l->this_entry + 1 < l->depth && l->this_entry + 1 < l->count) {
-        queue_press(mid_x, line_middle_y(l, l->this_entry + 1));
+        queuePress(mid_x, line_middle_y(l, l->this_entry + 1));
         return Walk::Stop;
     }
     if (k == KEY_UP && l->this_entry - 1 >= 0) {
-        queue_press(mid_x, line_middle_y(l, l->this_entry - 1));
+        queuePress(mid_x, line_middle_y(l, l->this_entry - 1));
         POINT p = fakeMouseDown;
         MoveMouse(&p);
         return Walk::Stop;
@@ -337,8 +322,8 @@ void Dmc_keyboard(WINDOW *w)
             break;
         case OBJ_BUTTON: {
             auto *b = reinterpret_cast<BUTTON *>(o);
-            if (k < 255 && upper(k) == b->key_stroke && b->active == 1) {
-                queue_press(b->frame.left + 1, b->frame.top + 1);
+            if (k < 255 && key_upper(k) == b->key_stroke && b->active == 1) {
+                queuePress(b->frame.left + 1, b->frame.top + 1);
                 walk = Walk::Stop;
             }
             break;
@@ -351,10 +336,10 @@ void Dmc_keyboard(WINDOW *w)
             if (sb->active != 1)
                 break;
             if (k == KEY_PGUP && sb->cur > sb->min) {
-                queue_press(sb->frame.left + 1, sb->jump.top + 1);
+                queuePress(sb->frame.left + 1, sb->jump.top + 1);
                 walk = Walk::Stop;
             } else if (k == KEY_PGDN && sb->cur < sb->max) {
-                queue_press(sb->frame.left + 1, sb->jump.bottom - 1);
+                queuePress(sb->frame.left + 1, sb->jump.bottom - 1);
                 walk = Walk::Stop;
             }
             break;

@@ -184,21 +184,6 @@ int GUI_GetKey()
     return k;
 }
 
-static void queuePress(int x, int y)
-{
-    fakeMouseDown = {int16_t(x), int16_t(y)};
-}
-
-static void cancelPress()
-{
-    fakeMouseDown = {-1, -1};
-}
-
-static int upper(int k)
-{
-    return (k >= 0 && k < 255) ? std::toupper(k) : k;
-}
-
 static void invertListLine(LIST *l, int e)
 {
     if (e < 0)
@@ -228,7 +213,7 @@ enum class Walk { GoOn, Stop };
 // selection by queuing a press on the neighbouring line.
 static Walk listKey(WINDOW *w, LIST *l, int k)
 {
-    if (k < 255 && upper(k) == int(l->key_stroke)) {
+    if (k < 255 && key_upper(k) == int(l->key_stroke)) {
         if (l->active) {
             l->active = 0;
             l->this_entry = -1;
@@ -263,7 +248,7 @@ static Walk listKey(WINDOW *w, LIST *l, int k)
 // to later objects (a button with the Enter shortcut), as does a code the filter refused.
 static Walk editKey(EDITFIELD *t, int k)
 {
-    if (k < 255 && upper(k) == t->key_stroke && t->active == 1 && !t->select) {
+    if (k < 255 && key_upper(k) == t->key_stroke && t->active == 1 && !t->select) {
         t->select = 0xFF;
         drawEditfield(t);
         return Walk::Stop;
@@ -303,7 +288,7 @@ void Dialog_Keyboard(WINDOW *w)
         switch (obj->type) {
         case OBJ_CHECKBOX: {
             auto *cb = reinterpret_cast<CHECKBOX *>(obj);
-            if (k >= 32 && k <= 126 && upper(k) == cb->key_stroke) {
+            if (k >= 32 && k <= 126 && key_upper(k) == cb->key_stroke) {
                 queuePress(cb->frame.left + 1, cb->frame.top + 1);
                 walk = Walk::Stop;
             }
@@ -311,7 +296,7 @@ void Dialog_Keyboard(WINDOW *w)
         }
         case OBJ_BUTTON: {
             auto *b = reinterpret_cast<BUTTON *>(obj);
-            k = upper(k);
+            k = key_upper(k);
             if (k == b->key_stroke) {
                 queuePress(b->frame.left + 1, b->frame.top + 1);
                 walk = Walk::Stop;

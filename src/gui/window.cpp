@@ -220,3 +220,13 @@ int PointInRect(POINT *p, RECT *r)
 {
     return (r->left < p->x && p->x < r->right && r->top < p->y && p->y < r->bottom) ? 1 : 0;
 }
+
+void queuePress(int x, int y)
+{
+    fakeMouseDown = {int16_t(x), int16_t(y)};
+}
+
+void cancelPress()
+{
+    fakeMouseDown = {-1, -1};
+}

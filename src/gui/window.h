@@ -16,8 +16,10 @@ void CloseWindow(WINDOW *w);  // restores the screen, the chart viewport and wor
 // 1 when a press is pending (a queued simulated press first, then the left button),
 // its position in *p; 0 otherwise.
 int MouseDown(POINT *p);
-void MoveMouse(POINT *p);  // adds viewport_top to p->y while world coordinates are on
-int MouseButton();         // the kit's button mask, unchanged
+void queuePress(int x, int y);  // a simulated press at (x, y): the next MouseDown reports it
+void cancelPress();             // drops a queued simulated press
+void MoveMouse(POINT *p);       // adds viewport_top to p->y while world coordinates are on
+int MouseButton();              // the kit's button mask, unchanged
 void MouseLoc(POINT *p);
 uint16_t whereMouse(POINT *p, WINDOW *w);  // the HIT_* bits under p; ends edit-field editing
 int PointInRect(POINT *p, RECT *r);        // 1 strictly inside: border pixels are outside

@@ -29,3 +29,9 @@ enum : int {
     KEY_CTRL_HOME = 256 + 119,
     KEY_CTRL_PGUP = 256 + 132
 };
+
+// A key as shortcuts compare it: letters upper-cased, every other code as it is.
+inline int key_upper(int k)
+{
+    return k >= 'a' && k <= 'z' ? k - ('a' - 'A') : k;
+}

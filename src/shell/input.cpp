@@ -44,22 +44,6 @@ static int read_key()
     return c;
 }
 
-static void queue_press(int x, int y)
-{
-    fakeMouseDown.x = int16_t(x);
-    fakeMouseDown.y = int16_t(y);
-}
-
-static void cancel_press()
-{
-    fakeMouseDown = {-1, -1};
-}
-
-static int upper(int k)
-{
-    return k < 255 ? std::toupper(k) : k;
-}
-
 int Get_input()
 {
     int code = USING_MOUSE ? Check_mouse() : 0;
@@ -78,7 +62,7 @@ int Get_input()
     }
     if (SHOWING == 1 && code >= KEY_F1 && code <= KEY_F8) {
         const MENU &m = menuarray[code - KEY_F1];
-        queue_press(m.frame.left + 2, m.frame.top + 2);
+        queuePress(m.frame.left + 2, m.frame.top + 2);
     }
     if (fakeMouseDown.x != -1) {
         // the key or button of this pass is dropped: the press acts instead
@@ -172,7 +156,7 @@ static void discard_copy()
 static bool edit_field_key(WINDOW *w, EDITFIELD *f, int k)
 {
     if (f->select == 0) {
-        if (upper(k) == f->key_stroke && k < 255 && f->active && !any_field_editing(w)) {
+        if (key_upper(k) == f->key_stroke && k < 255 && f->active && !any_field_editing(w)) {
             discard_copy();
             original_edit_field =
                 static_cast<char *>(std::malloc(size_t(f->length > 0 ? f->length : 1)));
@@ -191,13 +175,13 @@ static bool edit_field_key(WINDOW *w, EDITFIELD *f, int k)
     } else if (k == KEY_ENTER) {
         f->select = 0;
         discard_copy();
-        cancel_press();
+        cancelPress();
     } else if (k == KEY_ESC) {
         f->select = 0;
         if (original_edit_field && f->length > 0)
             copy_cut(f->text, f->length, original_edit_field);
         discard_copy();
-        cancel_press();
+        cancelPress();
         f->curpos = 0;
         stop = false;  // the controls after the field still see the Esc
     } else {
@@ -206,7 +190,7 @@ static bool edit_field_key(WINDOW *w, EDITFIELD *f, int k)
             stop = false;
         } else {
             editFieldInsert(f, ch);
-            cancel_press();  // a typed character is text, never a button's shortcut
+            cancelPress();  // a typed character is text, never a button's shortcut
         }
     }
     drawEditfield(f);
@@ -231,8 +215,8 @@ static void offer_key(WINDOW *w, bool (*offer)(WINDOW *w, OBJECTHEAD *o, int k))
 // the same key wins.
 static void button_key(const BUTTON *b, int k)
 {
-    if (k < 255 && upper(k) == b->key_stroke)
-        queue_press(b->frame.left + 1, b->frame.top + 1);
+    if (k < 255 && key_upper(k) == b->key_stroke)
+        queuePress(b->frame.left + 1, b->frame.top + 1);
 }
 
 static bool std_key(WINDOW *w, OBJECTHEAD *o, int k)
@@ -249,19 +233,19 @@ static bool std_key(WINDOW *w, OBJECTHEAD *o, int k)
             return false;
         // at its start the thumb sits one pixel below the trough's top
         if (k == KEY_PGUP && sb->thumb.top > sb->jump.top + 1) {
-            queue_press(sb->frame.left + 1, sb->jump.top + 1);
+            queuePress(sb->frame.left + 1, sb->jump.top + 1);
             return true;
         }
         if (k == KEY_PGDN && sb->thumb.bottom < sb->jump.bottom) {
-            queue_press(sb->frame.left + 1, sb->jump.bottom - 1);
+            queuePress(sb->frame.left + 1, sb->jump.bottom - 1);
             return true;
         }
         return false;
     }
     case OBJ_CHECKBOX: {
         auto *cb = reinterpret_cast<CHECKBOX *>(o);
-        if (k >= 32 && k <= 126 && upper(k) == cb->key_stroke) {
-            queue_press(cb->frame.left + 1, cb->frame.top + 1);
+        if (k >= 32 && k <= 126 && key_upper(k) == cb->key_stroke) {
+            queuePress(cb->frame.left + 1, cb->frame.top + 1);
             return true;
         }
         return false;
@@ -283,37 +267,37 @@ static bool menu_key(WINDOW *, OBJECTHEAD *o, int k)
     } else if (o->type == OBJ_LIST) {
         auto *l = reinterpret_cast<LIST *>(o);
         const int mid_x = (l->frame.left + l->frame.right) / 2;
-        if (k < 255 && upper(k) == l->key_stroke) {
+        if (k < 255 && key_upper(k) == l->key_stroke) {
             if (l->active) {
                 l->active = 0;
                 l->this_entry = -1;
             } else {
                 l->active = 0xFF;
                 l->this_entry = -1;
-                queue_press(mid_x, l->frame.top + 2);
+                queuePress(mid_x, l->frame.top + 2);
             }
             return true;
         }
         if (l->active && k == KEY_DOWN && l->this_entry + 1 < l->depth &&
             l->this_entry + 1 < l->count) {
             const int line = l->this_entry + 1;
-            queue_press(mid_x, l->frame.top + line * MENULINEDEEP + MENULINEDEEP / 2);
+            queuePress(mid_x, l->frame.top + line * MENULINEDEEP + MENULINEDEEP / 2);
             return true;
         }
         if (l->active && k == KEY_UP && l->this_entry >= 1) {
             const int line = l->this_entry - 1;
-            queue_press(mid_x, l->frame.top + line * MENULINEDEEP + MENULINEDEEP / 2);
+            queuePress(mid_x, l->frame.top + line * MENULINEDEEP + MENULINEDEEP / 2);
             return true;
         }
     } else if (o->type == OBJ_VSCROLL) {
         // a menu's scroll bar steps while its value can move, wherever the thumb is
         auto *sb = reinterpret_cast<SCROLLBAR *>(o);
         if (sb->active == 1 && k == KEY_PGUP && sb->cur > sb->min) {
-            queue_press(sb->frame.left + 1, sb->jump.top + 1);
+            queuePress(sb->frame.left + 1, sb->jump.top + 1);
             return true;
         }
         if (sb->active == 1 && k == KEY_PGDN && sb->cur < sb->max) {
-            queue_press(sb->frame.left + 1, sb->jump.bottom - 1);
+            queuePress(sb->frame.left + 1, sb->jump.bottom - 1);
             return true;
         }
     }
