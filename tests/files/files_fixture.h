@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/byte_files.h"
 #include "../support/chart_text.h"
 #include "../support/program_fixture.h"
 #include "files/gif_reader.h"
@@ -27,21 +28,11 @@
 
 namespace filestest {
 
-using Bytes = std::vector<uint8_t>;
+using bytefiles::Bytes;
+using bytefiles::read_bytes;
+using bytefiles::write_bytes;
 
 using charttext::cell_value;
-
-inline Bytes read_bytes(const std::filesystem::path &p)
-{
-    std::ifstream f(p, std::ios::binary);
-    return Bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-}
-
-inline void write_bytes(const std::filesystem::path &p, const Bytes &b)
-{
-    std::ofstream f(p, std::ios::binary);
-    f.write(reinterpret_cast<const char *>(b.data()), std::streamsize(b.size()));
-}
 
 inline int run(const std::string &command)
 {

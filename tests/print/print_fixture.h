@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/byte_files.h"
 #include "../support/chart_text.h"
 #include "../support/program_fixture.h"
 #include "kit/backend.h"
@@ -23,15 +24,10 @@
 
 namespace printtest {
 
-using Bytes = std::vector<uint8_t>;
+using bytefiles::Bytes;
+using bytefiles::read_bytes;
 
 using charttext::cell_value;
-
-inline Bytes read_bytes(const std::filesystem::path &p)
-{
-    std::ifstream f(p, std::ios::binary);
-    return Bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-}
 
 inline void write_text(const std::filesystem::path &p, const std::string &s)
 {
