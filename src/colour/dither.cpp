@@ -7,8 +7,10 @@
 // before every stitch it copies; an aborted pass leaves the row it was on unwritten.
 #include "colour/dither.h"
 
+#include <algorithm>
 #include <memory>
 #include <new>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -102,17 +104,20 @@ void diffuseStucki(uint8_t *line1, uint8_t *line2, uint8_t *line3, int x, int y,
 
 namespace {
 
+// Rows go through the pass two at a time: row y + 1 trails row y by LEAD stitches, so
+// that the two rows' stitch-by-stitch dependencies run side by side. Row y's shares for
+// row y + 1 are added BLOCK stitches at a time, before row y + 1 reads them.
+enum { PAD = 8, BLOCK = 16, LEAD = BLOCK + 8 };
+
 // Buffers of one pass, in lanes of one component each (column x, component a at lane
 // 3x + a), with PAD zero lanes before and after so that neighbours past the edges read
 // as no error.
-enum { PAD = 8, BUFFERS = 8 };
-
 struct PASS {
     int width = 0, depth = 0, lanes = 0;
     std::unique_ptr<int16_t[]> store;
-    int16_t *line[3] = {};   // running colours of rows y, y + 1, y + 2
-    int16_t *err = nullptr;  // the errors of row y
-    int16_t *share[4] = {};  // the errors of row y weighted: shares of the rows below
+    int16_t *line[4] = {};      // running colours of rows y ... y + 3
+    int16_t *err[2] = {};       // the errors of rows y and y + 1
+    int16_t *share[2][4] = {};  // those errors weighed: the shares of the rows below
 };
 
 inline int16_t clamp_add(int v, int share)
@@ -133,13 +138,14 @@ template <int WEIGHT, int DIVISOR> struct SHARE_TABLE {
 };
 template <int WEIGHT, int DIVISOR> constexpr SHARE_TABLE<WEIGHT, DIVISOR> share_table{};
 
-// share[i] = err[i] x WEIGHT / DIVISOR, truncated toward zero.
-template <int WEIGHT, int DIVISOR> void weigh(const int16_t *err, int16_t *share, int lanes)
+// share[i] = err[i] x WEIGHT / DIVISOR, truncated toward zero, for lanes begin ... end - 1.
+template <int WEIGHT, int DIVISOR>
+void weigh(const int16_t *err, int16_t *share, int begin, int end)
 {
-    int i = 0;
+    int i = begin;
 #if defined(__SSE2__)
     const __m128i w = _mm_set1_epi16(WEIGHT);
-    for (; i + 8 <= lanes; i += 8) {
+    for (; i + 8 <= end; i += 8) {
         const __m128i p = _mm_mullo_epi16(_mm_loadu_si128((const __m128i *)(err + i)), w);
         const __m128i sign = _mm_srai_epi16(p, 15);
         __m128i q;
@@ -157,30 +163,49 @@ template <int WEIGHT, int DIVISOR> void weigh(const int16_t *err, int16_t *share
         _mm_storeu_si128((__m128i *)(share + i), q);
     }
 #endif
-    for (; i < lanes; i++)
+    for (; i < end; i++)
         share[i] = int16_t(err[i] * WEIGHT / DIVISOR);
 }
 
-// One target lane of a row below: its shares from the stitches x - 2 ... x + 2 of row y
-// in stitch order (left, ..., right), each added with clamping. The shares from the
-// right are skipped for column 0.
+// The weighed errors a row's stitches begin / 3 ... end / 3 - 1 hand to the rows below:
+// Floyd-Steinberg 1, 5 and 3 sixteenths; Burkes 2, 4 and 8 of 32; Stucki 2, 4, 8 and 1
+// of 42.
+template <uint16_t TYPE> void weigh_row(const int16_t *err, int16_t *const *s, int begin, int end)
+{
+    if constexpr (TYPE == DITHER_FLOYD) {
+        weigh<1, 16>(err, s[0], begin, end);
+        weigh<5, 16>(err, s[1], begin, end);
+        weigh<3, 16>(err, s[2], begin, end);
+    } else if constexpr (TYPE == DITHER_BURKES || TYPE == DITHER_STUCKI) {
+        constexpr int D = TYPE == DITHER_BURKES ? 32 : 42;
+        weigh<2, D>(err, s[0], begin, end);
+        weigh<4, D>(err, s[1], begin, end);
+        weigh<8, D>(err, s[2], begin, end);
+        if constexpr (TYPE == DITHER_STUCKI)
+            weigh<1, 42>(err, s[3], begin, end);
+    }
+}
+
+// One target lane of a row below: its shares from the stitches x - 2 ... x + 2 of the
+// row above in stitch order (left, ..., right), each added with clamping. The shares
+// from the right are skipped for column 0.
 template <int N> struct GATHER {
     const int16_t *from[N];  // share array of each contribution, already offset
     int right;               // contributions from N - right on come from the right
 };
 
-template <int N> void gather(int16_t *line, const GATHER<N> &g, int lanes)
+template <int N> void gather(int16_t *line, const GATHER<N> &g, int begin, int end)
 {
-    for (int i = 0; i < 3 && i < lanes; i++) {
+    int i = begin;
+    for (; i < 3 && i < end; i++) {
         int v = line[i];
         for (int k = 0; k < N - g.right; k++)
             v = clamp_add(v, g.from[k][i]);
         line[i] = int16_t(v);
     }
-    int i = 3;
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128(), top = _mm_set1_epi16(255);
-    for (; i + 8 <= lanes; i += 8) {
+    for (; i + 8 <= end; i += 8) {
         __m128i v = _mm_loadu_si128((const __m128i *)(line + i));
         for (int k = 0; k < N; k++) {
             v = _mm_add_epi16(v, _mm_loadu_si128((const __m128i *)(g.from[k] + i)));
@@ -189,12 +214,237 @@ template <int N> void gather(int16_t *line, const GATHER<N> &g, int lanes)
         _mm_storeu_si128((__m128i *)(line + i), v);
     }
 #endif
-    for (; i < lanes; i++) {
+    for (; i < end; i++) {
         int v = line[i];
         for (int k = 0; k < N; k++)
             v = clamp_add(v, g.from[k][i]);
         line[i] = int16_t(v);
     }
+}
+
+// The row below's lanes begin ... end - 1 take their shares of the weighed errors s.
+template <uint16_t TYPE> void spread_near(int16_t *line, int16_t *const *s, int begin, int end)
+{
+    if constexpr (TYPE == DITHER_FLOYD)  // from x - 1 (its below-right), x, x + 1
+        gather<3>(line, {{s[0] - 3, s[1], s[2] + 3}, 1}, begin, end);
+    else if constexpr (TYPE == DITHER_BURKES || TYPE == DITHER_STUCKI)
+        gather<5>(line, {{s[0] - 6, s[1] - 3, s[2], s[1] + 3, s[0] + 6}, 2}, begin, end);
+}
+
+// The same for the row two below (Stucki only).
+template <uint16_t TYPE> void spread_far(int16_t *line, int16_t *const *s, int end)
+{
+    if constexpr (TYPE == DITHER_STUCKI)
+        gather<5>(line, {{s[3] - 6, s[0] - 3, s[1], s[0] + 3, s[3] + 6}, 2}, 0, end);
+}
+
+// One row's walk: the running colours of its stitch at hand and of the one after it,
+// whose shares from the stitches to their left stay in registers, since each stitch
+// depends on the one before.
+struct WALK {
+    int nr = 0, ng = 0, nb = 0;      // the stitch at hand
+    int ar = 0, ag = 0, ab = 0;      // the stitch after it
+    int16_t *line = nullptr;         // the row's running colours
+    int16_t *err = nullptr;          // the row's errors
+    uint8_t *written = nullptr;      // the row's cells in the chart row
+    const uint8_t *ahead = nullptr;  // the row its buffer takes next, or nullptr
+};
+
+void start_walk(WALK *w)
+{
+    w->nr = w->line[0], w->ng = w->line[1], w->nb = w->line[2];
+    w->ar = w->line[3], w->ag = w->line[4], w->ab = w->line[5];
+}
+
+bool aborted()
+{
+    const int key = Check_abort();
+    return key == KEY_ESC || key == KEY_DEL;
+}
+
+// Stitch x of a row: the nearest colour, the error, and the shares of the next two
+// stitches; then the stitch is copied to the chart row and the stitch of the row the
+// buffer takes next copied in, polling for an abort before each copy as putline and
+// getline do. The shares past the last column land in the zero lanes after the row and
+// are never read. false at once on an abort.
+template <uint16_t TYPE, bool POLL>
+[[gnu::always_inline]] inline bool walk_step(WALK &w, int x, const NEAREST_ENTRY (*quads)[4],
+                                             const uint32_t *tags, NEAREST_CACHE *nearest)
+{
+    constexpr int DIVISOR = TYPE == DITHER_FLOYD ? 16 : (TYPE == DITHER_BURKES ? 32 : 42);
+    constexpr int NEXT = TYPE == DITHER_FLOYD ? 7 : 8;
+    const int16_t *next_share = share_table<NEXT, DIVISOR>.of + 255;
+    const int16_t *far_share = share_table<4, DIVISOR>.of + 255;
+    const int r = w.nr, g = w.ng, b = w.nb;
+    const NEAREST_ENTRY m = nearest_entry(quads, tags, nearest, r, g, b);
+    const int er = r - int(m & 255), eg = g - int((m >> 8) & 255), eb = b - int((m >> 16) & 255);
+    int16_t *line = w.line;
+    w.err[3 * x] = int16_t(er);
+    w.err[3 * x + 1] = int16_t(eg);
+    w.err[3 * x + 2] = int16_t(eb);
+    if constexpr (TYPE == DITHER_REMAP) {
+        w.nr = w.ar, w.ng = w.ag, w.nb = w.ab;
+    } else {
+        w.nr = clamp_add(w.ar, next_share[er]);
+        w.ng = clamp_add(w.ag, next_share[eg]);
+        w.nb = clamp_add(w.ab, next_share[eb]);
+    }
+    w.ar = line[3 * x + 6], w.ag = line[3 * x + 7], w.ab = line[3 * x + 8];
+    if constexpr (TYPE == DITHER_BURKES || TYPE == DITHER_STUCKI) {
+        w.ar = clamp_add(w.ar, far_share[er]);
+        w.ag = clamp_add(w.ag, far_share[eg]);
+        w.ab = clamp_add(w.ab, far_share[eb]);
+    }
+    if (POLL && aborted())
+        return false;
+    w.written[x] = uint8_t(m >> 24);
+    if (w.ahead) {
+        if (POLL && aborted())
+            return false;
+        const uint8_t *c = &fi.palette[3 * w.ahead[x]];  // the line up to x is done with
+        line[3 * x] = c[0];
+        line[3 * x + 1] = c[1];
+        line[3 * x + 2] = c[2];
+    }
+    return true;
+}
+
+// Polls a walk makes per stitch: one as it writes, one as it reads ahead.
+int polls_per_stitch(const WALK &w)
+{
+    return w.ahead ? 2 : 1;
+}
+
+// A block of n stitches from x; when none of its polls can find anything they are
+// counted at once and left out of the loop. The walk is copied into a local, which the
+// stores of cells cannot reach, so that its running colours stay in registers.
+template <uint16_t TYPE> bool walk_alone(WALK *walk, int x, int n, NEAREST_CACHE *nearest)
+{
+    const NEAREST_ENTRY(*quads)[4] = nearest->quads.get();
+    const uint32_t *tags = nearest->tags.get();
+    WALK w = *walk;
+    if (Check_abort_quiet(n * polls_per_stitch(w))) {
+        for (int k = 0; k < n; k++)
+            walk_step<TYPE, false>(w, x + k, quads, tags, nearest);
+    } else {
+        for (int k = 0; k < n; k++)
+            if (!walk_step<TYPE, true>(w, x + k, quads, tags, nearest))
+                return false;
+    }
+    *walk = w;
+    return true;
+}
+
+// Stitches from..to - 1, a block at a time.
+template <uint16_t TYPE> bool walk_row(WALK *walk, int from, int to, NEAREST_CACHE *nearest)
+{
+    for (int x = from; x < to; x += BLOCK)
+        if (!walk_alone<TYPE>(walk, x, std::min(int(BLOCK), to - x), nearest))
+            return false;
+    return true;
+}
+
+// n stitches of each walk: a's from x and b's from x - LEAD, side by side.
+template <uint16_t TYPE>
+bool walk_both(WALK *walk_a, int x, WALK *walk_b, int n, NEAREST_CACHE *nearest)
+{
+    const NEAREST_ENTRY(*quads)[4] = nearest->quads.get();
+    const uint32_t *tags = nearest->tags.get();
+    WALK a = *walk_a, b = *walk_b;
+    if (Check_abort_quiet(n * (polls_per_stitch(a) + polls_per_stitch(b)))) {
+        for (int k = 0; k < n; k++) {
+            walk_step<TYPE, false>(a, x + k, quads, tags, nearest);
+            walk_step<TYPE, false>(b, x - LEAD + k, quads, tags, nearest);
+        }
+    } else {
+        for (int k = 0; k < n; k++)
+            if (!walk_step<TYPE, true>(a, x + k, quads, tags, nearest) ||
+                !walk_step<TYPE, true>(b, x - LEAD + k, quads, tags, nearest))
+                return false;
+    }
+    *walk_a = a;
+    *walk_b = b;
+    return true;
+}
+
+// Chart rows of one pair: y and y + 1 (when there is one), and the rows y + 4 and
+// y + 5 that their buffers take next (when there are).
+struct CHART_ROWS {
+    std::unique_ptr<uint8_t[]> store;
+    uint8_t *row[2] = {}, *ahead[2] = {};
+};
+
+// Rows y and y + 1 (when `two`): row y walks LEAD stitches ahead of row y + 1, which
+// takes row y's shares a block at a time once the stitches they come from are done. The
+// rows below then take their shares of both, row y's first. -1 at once on an abort.
+template <uint16_t TYPE>
+int8_t pair_pass(PASS *p, int y, bool two, NEAREST_CACHE *nearest, CHART_ROWS *rows)
+{
+    const int W = p->width;
+    WALK walk[2];
+    for (int k = 0; k < (two ? 2 : 1); k++) {
+        WALK &w = walk[k];
+        GXGETVIRTUALSCANLINE(&all_symbols, start_row + y + k, rows->row[k]);
+        w.written = rows->row[k] + start_col;
+        const bool ahead = y + k + 4 < p->depth;
+        if (ahead)
+            GXGETVIRTUALSCANLINE(&all_symbols, start_row + y + k + 4, rows->ahead[k]);
+        w.ahead = ahead ? rows->ahead[k] + start_col : nullptr;
+        w.line = p->line[k];
+        w.err = p->err[k];
+    }
+    int16_t *const *sa = p->share[0];
+    start_walk(&walk[0]);
+    int a = two ? std::min(W, int(LEAD)) : W;
+    if (!walk_row<TYPE>(&walk[0], 0, a, nearest))
+        return -1;
+    if (two) {
+        weigh_row<TYPE>(walk[0].err, sa, 0, 3 * a);
+        int gathered = 0;
+        for (;;) {
+            // Row y + 1's stitches whose shares from row y are all known.
+            const int known = a == W ? W : a - 2;
+            spread_near<TYPE>(walk[1].line, sa, 3 * gathered, 3 * known);
+            if (gathered == 0)
+                start_walk(&walk[1]);
+            gathered = known;
+            const int n = std::min(int(BLOCK), W - a);
+            if (n == 0)
+                break;
+            if (!walk_both<TYPE>(&walk[0], a, &walk[1], n, nearest))
+                return -1;
+            weigh_row<TYPE>(walk[0].err, sa, 3 * a, 3 * (a + n));
+            a += n;
+        }
+        if (!walk_row<TYPE>(&walk[1], std::max(0, a - LEAD), W, nearest))
+            return -1;
+    }
+    for (int k = 0; k < (two ? 2 : 1); k++)
+        GXSETVIRTUALSCANLINE(&all_symbols, start_row + y + k, rows->row[k]);
+    if (two) {
+        if (y + 2 < p->depth)
+            spread_far<TYPE>(p->line[2], sa, p->lanes);
+        int16_t *const *sb = p->share[1];
+        weigh_row<TYPE>(walk[1].err, sb, 0, p->lanes);
+        if (y + 2 < p->depth)
+            spread_near<TYPE>(p->line[2], sb, 0, p->lanes);
+        if (y + 3 < p->depth)
+            spread_far<TYPE>(p->line[3], sb, p->lanes);
+    }
+    return 0;
+}
+
+template <uint16_t TYPE> int8_t pass(PASS *p, NEAREST_CACHE *nearest, WINDOW *w, CHART_ROWS *rows)
+{
+    for (int y = 0; y < p->depth; y += 2) {
+        updateWait(w, y, p->depth);
+        if (pair_pass<TYPE>(p, y, y + 1 < p->depth, nearest, rows) != 0)
+            return -1;
+        // Rows y + 2 and y + 3 come next; the freed buffers hold rows y + 4 and y + 5.
+        std::swap(p->line[0], p->line[2]);
+        std::swap(p->line[1], p->line[3]);
+    }
+    return 0;
 }
 
 }  // namespace
@@ -214,121 +464,6 @@ static int8_t load_row(int row, int16_t *line)
     return 0;
 }
 
-static bool aborted()
-{
-    const int key = Check_abort();
-    return key == KEY_ESC || key == KEY_DEL;
-}
-
-// Row y, stitch by stitch: the nearest colour, the error, and the shares of the next two
-// stitches of the row, whose running colours stay in registers since each depends on
-// the one before. The rows below get their shares afterwards (spread_below): no stitch
-// of row y reads them, and each of their stitches takes its shares in the same order,
-// with the same clamping, as diffuseFloyd, diffuseBurkes and diffuseStucki give them.
-// Meanwhile the row is copied out to `written` and row y + 3 (`ahead`, when there is
-// one) in as running colours over the stitches done, polling for an abort before every
-// stitch copied, as putline and getline do; the polls then overlap the dithering.
-// The shares past the last column land in the zero lanes after the row and are never
-// read. -1 at once on an abort.
-template <uint16_t TYPE>
-static int8_t row_pass(int16_t *line0, int16_t *err, int width, NEAREST_CACHE *nearest,
-                       uint8_t *written, const uint8_t *ahead)
-{
-    constexpr int DIVISOR = TYPE == DITHER_FLOYD ? 16 : (TYPE == DITHER_BURKES ? 32 : 42);
-    constexpr int NEXT = TYPE == DITHER_FLOYD ? 7 : 8;
-    int nr = line0[0], ng = line0[1], nb = line0[2];
-    int ar = line0[3], ag = line0[4], ab = line0[5];
-    const int16_t *next_share = share_table<NEXT, DIVISOR>.of + 255;
-    const int16_t *far_share = share_table<4, DIVISOR>.of + 255;
-    const uint8_t *colours = fi.palette;
-    const NEAREST_ENTRY(*quads)[4] = nearest->quads.get();
-    const uint32_t *tags = nearest->tags.get();
-    for (int x = 0; x < width; x++) {
-        const int r = nr, g = ng, b = nb;
-        const NEAREST_ENTRY m = nearest_entry(quads, tags, nearest, r, g, b);
-        const int er = r - int(m & 255), eg = g - int((m >> 8) & 255),
-                  eb = b - int((m >> 16) & 255);
-        err[3 * x] = int16_t(er);
-        err[3 * x + 1] = int16_t(eg);
-        err[3 * x + 2] = int16_t(eb);
-        if constexpr (TYPE == DITHER_REMAP) {
-            nr = ar, ng = ag, nb = ab;
-        } else {
-            nr = clamp_add(ar, next_share[er]);
-            ng = clamp_add(ag, next_share[eg]);
-            nb = clamp_add(ab, next_share[eb]);
-        }
-        ar = line0[3 * x + 6], ag = line0[3 * x + 7], ab = line0[3 * x + 8];
-        if constexpr (TYPE == DITHER_BURKES || TYPE == DITHER_STUCKI) {
-            ar = clamp_add(ar, far_share[er]);
-            ag = clamp_add(ag, far_share[eg]);
-            ab = clamp_add(ab, far_share[eb]);
-        }
-        if (aborted())
-            return -1;
-        written[x] = uint8_t(m >> 24);
-        if (ahead) {
-            if (aborted())
-                return -1;
-            const uint8_t *c = &colours[3 * ahead[x]];  // line0 up to x is done with
-            line0[3 * x] = c[0];
-            line0[3 * x + 1] = c[1];
-            line0[3 * x + 2] = c[2];
-        }
-    }
-    return 0;
-}
-
-template <uint16_t TYPE> static void spread_below(PASS *p, int y)
-{
-    const int L = p->lanes;
-    int16_t **s = p->share;
-    if (y + 1 < p->depth) {
-        if constexpr (TYPE == DITHER_FLOYD) {
-            weigh<1, 16>(p->err, s[0], L);
-            weigh<5, 16>(p->err, s[1], L);
-            weigh<3, 16>(p->err, s[2], L);
-            // from x - 1 (its below-right), x (below), x + 1 (its below-left)
-            gather<3>(p->line[1], {{s[0] - 3, s[1], s[2] + 3}, 1}, L);
-        } else if constexpr (TYPE == DITHER_BURKES || TYPE == DITHER_STUCKI) {
-            constexpr int D = TYPE == DITHER_BURKES ? 32 : 42;
-            weigh<2, D>(p->err, s[0], L);
-            weigh<4, D>(p->err, s[1], L);
-            weigh<8, D>(p->err, s[2], L);
-            gather<5>(p->line[1], {{s[0] - 6, s[1] - 3, s[2], s[1] + 3, s[0] + 6}, 2}, L);
-        }
-    }
-    if constexpr (TYPE == DITHER_STUCKI) {
-        if (y + 2 < p->depth) {
-            weigh<1, 42>(p->err, s[3], L);
-            gather<5>(p->line[2], {{s[3] - 6, s[0] - 3, s[1], s[0] + 3, s[3] + 6}, 2}, L);
-        }
-    }
-}
-
-template <uint16_t TYPE>
-static int8_t pass(PASS *p, NEAREST_CACHE *nearest, WINDOW *w, uint8_t *ahead_row)
-{
-    for (int y = 0; y < p->depth; y++) {
-        updateWait(w, y, p->depth);
-        const bool ahead = y + 3 < p->depth;
-        GXGETVIRTUALSCANLINE(&all_symbols, start_row + y, this_row);
-        if (ahead)
-            GXGETVIRTUALSCANLINE(&all_symbols, start_row + y + 3, ahead_row);
-        if (row_pass<TYPE>(p->line[0], p->err, p->width, nearest, this_row + start_col,
-                           ahead ? ahead_row + start_col : nullptr) != 0)
-            return -1;
-        GXSETVIRTUALSCANLINE(&all_symbols, start_row + y, this_row);
-        spread_below<TYPE>(p, y);
-        // Row y + 1 becomes the current row, y + 2 the next; the freed buffer holds y + 3.
-        int16_t *done = p->line[0];
-        p->line[0] = p->line[1];
-        p->line[1] = p->line[2];
-        p->line[2] = done;
-    }
-    return 0;
-}
-
 int8_t ditherfile()
 {
     PASS p;
@@ -336,7 +471,7 @@ int8_t ditherfile()
     p.depth = Image_height;
     p.lanes = 3 * p.width;
     const size_t stride = size_t(p.lanes) + 2 * PAD;
-    p.store.reset(new (std::nothrow) int16_t[stride * BUFFERS]());
+    p.store.reset(new (std::nothrow) int16_t[stride * 14]());
     if (!p.store) {
         Error_message(MSG_NO_WINDOW, MSG_ORDINARY);
         return -1;
@@ -344,35 +479,43 @@ int8_t ditherfile()
     int16_t *next = p.store.get() + PAD;
     for (auto &l : p.line)
         l = next, next += stride;
-    p.err = next, next += stride;
-    for (auto &sh : p.share)
-        sh = next, next += stride;
-    for (int k = 0; k < 3 && k < p.depth; k++)
+    for (auto &e : p.err)
+        e = next, next += stride;
+    for (auto &row : p.share)
+        for (auto &sh : row)
+            sh = next, next += stride;
+    for (int k = 0; k < 4 && k < p.depth; k++)
         if (load_row(k, p.line[k]) != 0)
             return -1;
 
     WINDOW *w = openWait(reduce_prompt(TX_MOVING), 1);
-    std::unique_ptr<uint8_t[]> ahead_row(new (std::nothrow) uint8_t[size_t(all_symbols.bplin)]());
+    CHART_ROWS rows;
+    const size_t bytes = size_t(all_symbols.bplin);
+    rows.store.reset(new (std::nothrow) uint8_t[4 * bytes]());
     NEAREST_CACHE nearest;
-    if (!ahead_row ||
+    if (!rows.store ||
         nearest_begin(&nearest, reduce_state.palette, 1 << reduce_state.ditherbits) != 0) {
         closeWait(w);
         Error_message(MSG_NO_MEMORY, MSG_ORDINARY);
         return -1;
     }
+    rows.row[0] = rows.store.get();
+    rows.row[1] = rows.row[0] + bytes;
+    rows.ahead[0] = rows.row[1] + bytes;
+    rows.ahead[1] = rows.ahead[0] + bytes;
     int8_t result;
     switch (reduce_state.dithertype) {
     case DITHER_FLOYD:
-        result = pass<DITHER_FLOYD>(&p, &nearest, w, ahead_row.get());
+        result = pass<DITHER_FLOYD>(&p, &nearest, w, &rows);
         break;
     case DITHER_BURKES:
-        result = pass<DITHER_BURKES>(&p, &nearest, w, ahead_row.get());
+        result = pass<DITHER_BURKES>(&p, &nearest, w, &rows);
         break;
     case DITHER_STUCKI:
-        result = pass<DITHER_STUCKI>(&p, &nearest, w, ahead_row.get());
+        result = pass<DITHER_STUCKI>(&p, &nearest, w, &rows);
         break;
     default:
-        result = pass<DITHER_REMAP>(&p, &nearest, w, ahead_row.get());
+        result = pass<DITHER_REMAP>(&p, &nearest, w, &rows);
         break;
     }
     closeWait(w);

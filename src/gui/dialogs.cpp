@@ -178,10 +178,7 @@ void closeWait(WINDOW *w)
 
 int GUI_GetKey()
 {
-    const int k = bios_read_key();
-    if (k == 0)
-        return 256 + bios_read_key();
-    return k;
+    return bios_read_key_code();
 }
 
 static void invertListLine(LIST *l, int e)

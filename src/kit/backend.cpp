@@ -157,12 +157,7 @@ void kit_quit()
 
 void kit_poll_events()
 {
-    if (kit_input.backend == KIT_BACKEND_HEADLESS) {
-        if (++kit_input.virtual_ms >= kit_input.wake_ms)
-            headless_step(0);
-    } else {
-        sdl_poll();
-    }
+    kit_poll_events_inline();
 }
 
 void kit_poll_keys()

@@ -6,6 +6,7 @@
 // Input polls look at the event queue every few milliseconds at most and present at
 // most 60 times a second, only when the page, the palette or the pointer changed.
 #include <SDL.h>
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -34,7 +35,9 @@ static struct {
     uint32_t presented_changes = 0;
     int dirty = 1;  // present even if the page did not change
     int64_t last_present_ms = -PRESENT_EVERY_MS;
-    int64_t next_pump_ms = 0;
+    int64_t next_pump_us = 0;
+    int64_t last_look_us = 0;  // the last time sdl_poll read the clock
+    int polls_per_look = 1;
     int drop_text = 0;  // the key press was taken whole; skip its text event
     int audio_tried = 0;
     SDL_AudioDeviceID audio = 0;
@@ -48,6 +51,13 @@ static int64_t now_ms(clockid_t clock)
     timespec ts;
     clock_gettime(clock, &ts);
     return int64_t(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+static int64_t now_us(clockid_t clock)
+{
+    timespec ts;
+    clock_gettime(clock, &ts);
+    return int64_t(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
 }
 
 uint32_t sdl_clock_ms()
@@ -294,14 +304,23 @@ void sdl_pump()
     present_if_due(now_ms(CLOCK_MONOTONIC));
 }
 
+// Reading the clock costs more than a poll of a pixel loop, so polls look at it only
+// once in polls_per_look: doubled (up to 64) while looks come less than half a
+// millisecond apart, halved when they come more than two apart, so that a slow loop
+// still pumps about as often as a pump is due.
 void sdl_poll()
 {
-    if (!sdl.video_ok)
+    const int64_t us = now_us(CLOCK_MONOTONIC);
+    const int64_t since = us - sdl.last_look_us;
+    sdl.last_look_us = us;
+    if (since < 500)
+        sdl.polls_per_look = std::min(sdl.polls_per_look * 2, 64);
+    else if (since > 2000)
+        sdl.polls_per_look = std::max(sdl.polls_per_look / 2, 1);
+    kit_input.sdl_polls_left = sdl.polls_per_look;
+    if (!sdl.video_ok || us < sdl.next_pump_us)
         return;
-    const int64_t ms = now_ms(CLOCK_MONOTONIC_COARSE);
-    if (ms < sdl.next_pump_ms)
-        return;
-    sdl.next_pump_ms = ms + PUMP_EVERY_MS;
+    sdl.next_pump_us = us + 1000 * PUMP_EVERY_MS;
     sdl_pump();
 }
 

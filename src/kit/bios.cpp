@@ -9,6 +9,7 @@
 #include "kit/backend.h"
 #include "kit/gx_text.h"
 #include "kit/input_state.h"
+#include "kit/poll.h"
 #include "kit/screen.h"
 
 KIT_INPUT kit_input;
@@ -85,8 +86,13 @@ int kit_key_pop()
 
 int bios_key_waiting()
 {
-    kit_poll_keys_inline();
-    return kit_input.keys.count > 0;
+    return kit_key_waiting();
+}
+
+int bios_read_key_code()
+{
+    const int c = bios_read_key();
+    return c == 0 ? 256 + bios_read_key() : c;
 }
 
 int bios_read_key()

@@ -5,10 +5,11 @@
 #pragma once
 #include <cstdint>
 
-int bios_key_waiting();              // 1 when a key is in the queue
-int bios_read_key();                 // next byte of the queue, waiting for one
-void bios_delay(int ms);             // headless: virtual time, returns at once
-uint32_t bios_clock_ms();            // milliseconds since start (virtual when headless)
+int bios_key_waiting();    // 1 when a key is in the queue
+int bios_read_key();       // next byte of the queue, waiting for one
+int bios_read_key_code();  // a character, or 256 + the scan code of an extended key
+void bios_delay(int ms);   // headless: virtual time, returns at once
+uint32_t bios_clock_ms();  // milliseconds since start (virtual when headless)
 void bios_sound(int tone_hz);
 void bios_nosound();
 // Teletype output: in text mode to standard output, in graphics mode drawn in the

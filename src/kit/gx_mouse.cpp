@@ -6,6 +6,7 @@
 #include "kit/backend.h"
 #include "kit/gx_display.h"
 #include "kit/input_state.h"
+#include "kit/poll.h"
 #include "kit/screen.h"
 
 static int clamp(int v, int lo, int hi)
@@ -109,7 +110,11 @@ int GRSETMOUSEPOS(int x, int y)
 
 int GRGETMOUSEBUTTONS()
 {
-    kit_poll_events();
+    return kit_mouse_buttons();
+}
+
+int kit_take_buttons()
+{
     KIT_MOUSE &m = kit_input.mouse;
     const int mask = m.buttons | m.latched;
     m.latched = 0;

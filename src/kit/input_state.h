@@ -2,7 +2,8 @@
 // and the two backends that feed them. The services read it after kit_poll_events();
 // the backends write it (keys pushed, the pointer moved, buttons pressed) and are told
 // when the program consumed something (a key read, a button or position read).
-// Not for the program: only src/kit and the kit's own tests include it.
+// Not for the program: only src/kit and the kit's own tests include it, and kit/poll.h,
+// whose inline polls the program's pixel loops use.
 #pragma once
 #include <cstdint>
 #include <cstdio>
@@ -38,6 +39,7 @@ struct KIT_INPUT {
     uint64_t virtual_ms = 0;  // the headless clock
     uint64_t wake_ms = 0;     // headless: nothing can change before this time
     int key_poll_wakes = 0;   // headless: the next keyboard poll runs the script
+    int sdl_polls_left = 0;   // SDL: polls until the backend looks at the clock again
     KIT_KEYS keys;
     KIT_MOUSE mouse;
 };
@@ -75,16 +77,29 @@ int headless_load(const char *text, const char *source);
 void headless_reset();
 void headless_step(int key_poll);  // a poll found the clock at the wake time
 void kit_poll_keys();              // kit_poll_events for the keyboard polls
-void sdl_poll();                   // cheap unless a few ms went by (SDL backend)
+// SDL backend: pumps the events when a few ms went by, and sets sdl_polls_left.
+void sdl_poll();
 
-// The body of kit_poll_keys, inlined where keys are polled once per pixel: headless, a
-// poll is one tick of the clock and the script runs only when its time has come.
+// The bodies of kit_poll_events and kit_poll_keys, inlined where the input is polled
+// once per pixel. Headless, a poll is one tick of the clock and the script runs only
+// when its time has come; in a window the backend looks at the clock once in a few
+// polls (sdl_poll says how many).
+inline void kit_poll_events_inline()
+{
+    if (kit_input.backend == KIT_BACKEND_HEADLESS) {
+        if (++kit_input.virtual_ms >= kit_input.wake_ms) [[unlikely]]
+            headless_step(0);
+    } else if (--kit_input.sdl_polls_left <= 0) [[unlikely]] {
+        sdl_poll();
+    }
+}
+
 inline void kit_poll_keys_inline()
 {
     if (kit_input.backend == KIT_BACKEND_HEADLESS) {
         if (++kit_input.virtual_ms >= kit_input.wake_ms || kit_input.key_poll_wakes) [[unlikely]]
             headless_step(1);
-    } else {
+    } else if (--kit_input.sdl_polls_left <= 0) [[unlikely]] {
         sdl_poll();
     }
 }

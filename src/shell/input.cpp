@@ -35,15 +35,6 @@ int shown_menu()
     return input.menu_open;
 }
 
-// The next key: an ordinary key its character, an extended key 256 + its scan code.
-static int read_key()
-{
-    const int c = bios_read_key();
-    if (c == 0)
-        return 256 + bios_read_key();
-    return c;
-}
-
 int Get_input()
 {
     int code = USING_MOUSE ? Check_mouse() : 0;
@@ -58,7 +49,7 @@ int Get_input()
     if (code == 0) {
         if (!bios_key_waiting())
             return 0;
-        code = read_key();
+        code = bios_read_key_code();
     }
     if (SHOWING == 1 && code >= KEY_F1 && code <= KEY_F8) {
         const MENU &m = menuarray[code - KEY_F1];
@@ -84,20 +75,6 @@ int Check_mouse()
     }
     if (SHOWING == 3)
         return Check_view_mouse(buttons);
-    return 0;
-}
-
-int Check_abort()
-{
-    if (USING_MOUSE) {
-        const int buttons = GRGETMOUSEBUTTONS();
-        if (buttons & my_right_button)
-            return KEY_ESC;
-        if (buttons & my_left_button)
-            return KEY_ENTER;
-    }
-    if (bios_key_waiting())
-        return read_key();
     return 0;
 }
 
@@ -203,7 +180,7 @@ static void offer_key(WINDOW *w, bool (*offer)(WINDOW *w, OBJECTHEAD *o, int k))
 {
     if (!bios_key_waiting())
         return;
-    const int k = read_key();
+    const int k = bios_read_key_code();
     for (auto *o = static_cast<OBJECTHEAD *>(w->head.next); o;
          o = static_cast<OBJECTHEAD *>(o->next))
         if (offer(w, o, k))

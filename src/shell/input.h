@@ -6,6 +6,10 @@
 #pragma once
 
 #include "gui/records.h"
+#include "kit/bios.h"
+#include "kit/keys.h"
+#include "kit/poll.h"
+#include "shell/shared_state.h"
 
 // The command code of one pass of the main loop, 0 when there is none. Refreshes
 // mouse_pos and the cursor cell; F1-F8 on the main screen become presses on the titles.
@@ -14,8 +18,27 @@ int Get_input();
 // viewer's code while it runs, 0 when none.
 int Check_mouse();
 // The poll of long operations: 27 Esc or the cancel button, 13 the select button,
-// another key's code, 0 when nothing happened.
-int Check_abort();
+// another key's code, 0 when nothing happened. Inline, since loops call it per stitch.
+inline int Check_abort()
+{
+    if (USING_MOUSE) {
+        const int buttons = kit_mouse_buttons();
+        if (buttons & my_right_button)
+            return KEY_ESC;
+        if (buttons & my_left_button)
+            return KEY_ENTER;
+    }
+    if (kit_key_waiting()) [[unlikely]]
+        return bios_read_key_code();
+    return 0;
+}
+// 1 when n calls of Check_abort would all answer 0: they are then counted as made (the
+// clock moves as they would move it). 0 when one of them might find something; nothing
+// has happened then, and the loop calls Check_abort itself.
+inline int Check_abort_quiet(int n)
+{
+    return kit_polls_quiet(USING_MOUSE ? 2 * n : n, USING_MOUSE);
+}
 // The viewer's mouse code for the buttons this_button: 13, 27, or 900-903 when the
 // summed motion passed 10 counts up, down, left or right.
 int Check_view_mouse(int this_button);
