@@ -8,6 +8,7 @@
 #include "colour/dither.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <utility>
@@ -115,9 +116,10 @@ enum { PAD = 8, BLOCK = 16, LEAD = BLOCK + 8 };
 struct PASS {
     int width = 0, depth = 0, lanes = 0;
     std::unique_ptr<int16_t[]> store;
-    int16_t *line[4] = {};      // running colours of rows y ... y + 3
-    int16_t *err[2] = {};       // the errors of rows y and y + 1
-    int16_t *share[2][4] = {};  // those errors weighed: the shares of the rows below
+    int16_t *line[4] = {};         // running colours of rows y ... y + 3
+    int16_t *err[2] = {};          // the errors of rows y and y + 1
+    int16_t *share[2][4] = {};     // those errors weighed: the shares of the rows below
+    int16_t colours[256][4] = {};  // the chart's palette: red, green, blue, 0
 };
 
 inline int16_t clamp_add(int v, int share)
@@ -139,29 +141,35 @@ template <int WEIGHT, int DIVISOR> struct SHARE_TABLE {
 template <int WEIGHT, int DIVISOR> constexpr SHARE_TABLE<WEIGHT, DIVISOR> share_table{};
 
 // share[i] = err[i] x WEIGHT / DIVISOR, truncated toward zero, for lanes begin ... end - 1.
+#if defined(__SSE2__)
+// (error x WEIGHT) / DIVISOR truncated toward zero in every lane.
+template <int WEIGHT, int DIVISOR> [[gnu::always_inline]] inline __m128i weigh_lanes(__m128i err)
+{
+    if constexpr (DIVISOR == 16 || DIVISOR == 32) {
+        const int shift = DIVISOR == 16 ? 4 : 5;
+        const __m128i p = _mm_mullo_epi16(err, _mm_set1_epi16(WEIGHT));
+        const __m128i sign = _mm_srai_epi16(p, 15);
+        return _mm_srai_epi16(_mm_add_epi16(p, _mm_and_si128(sign, _mm_set1_epi16(DIVISOR - 1))),
+                              shift);
+    } else {
+        static_assert(DIVISOR == 42 && WEIGHT <= 8);
+        // For |e x WEIGHT| <= 2040, (e x WEIGHT x 1561) >> 16 is e x WEIGHT / 42 rounded
+        // down, and never a whole number for e < 0: adding 1 then truncates toward zero.
+        const __m128i down = _mm_mulhi_epi16(err, _mm_set1_epi16(WEIGHT * 1561));
+        return _mm_sub_epi16(down, _mm_srai_epi16(err, 15));
+    }
+}
+#endif
+
+// share[i] = err[i] x WEIGHT / DIVISOR, truncated toward zero, for lanes begin ... end - 1.
 template <int WEIGHT, int DIVISOR>
 void weigh(const int16_t *err, int16_t *share, int begin, int end)
 {
     int i = begin;
 #if defined(__SSE2__)
-    const __m128i w = _mm_set1_epi16(WEIGHT);
-    for (; i + 8 <= end; i += 8) {
-        const __m128i p = _mm_mullo_epi16(_mm_loadu_si128((const __m128i *)(err + i)), w);
-        const __m128i sign = _mm_srai_epi16(p, 15);
-        __m128i q;
-        if constexpr (DIVISOR == 16 || DIVISOR == 32) {
-            const int shift = DIVISOR == 16 ? 4 : 5;
-            q = _mm_srai_epi16(_mm_add_epi16(p, _mm_and_si128(sign, _mm_set1_epi16(DIVISOR - 1))),
-                               shift);
-        } else {
-            static_assert(DIVISOR == 42);
-            // |p| <= 2040: (|p| x 1561) >> 16 is exactly |p| / 42 over that range.
-            const __m128i mag = _mm_sub_epi16(_mm_xor_si128(p, sign), sign);
-            q = _mm_mulhi_epu16(mag, _mm_set1_epi16(1561));
-            q = _mm_sub_epi16(_mm_xor_si128(q, sign), sign);
-        }
-        _mm_storeu_si128((__m128i *)(share + i), q);
-    }
+    for (; i + 8 <= end; i += 8)
+        _mm_storeu_si128((__m128i *)(share + i),
+                         weigh_lanes<WEIGHT, DIVISOR>(_mm_loadu_si128((const __m128i *)(err + i))));
 #endif
     for (; i < end; i++)
         share[i] = int16_t(err[i] * WEIGHT / DIVISOR);
@@ -238,17 +246,82 @@ template <uint16_t TYPE> void spread_far(int16_t *line, int16_t *const *s, int e
         gather<5>(line, {{s[3] - 6, s[0] - 3, s[1], s[0] + 3, s[3] + 6}, 2}, 0, end);
 }
 
-// One row's walk: the running colours of its stitch at hand and of the one after it,
-// whose shares from the stitches to their left stay in registers, since each stitch
-// depends on the one before.
+bool aborted()
+{
+    const int key = Check_abort();
+    return key == KEY_ESC || key == KEY_DEL;
+}
+
+// One row's walk: the running colours of its stitch at hand and of the one after it
+// (with the shares it has so far from the stitches to its left), kept in registers,
+// since each stitch depends on the one before.
 struct WALK {
-    int nr = 0, ng = 0, nb = 0;      // the stitch at hand
-    int ar = 0, ag = 0, ab = 0;      // the stitch after it
-    int16_t *line = nullptr;         // the row's running colours
-    int16_t *err = nullptr;          // the row's errors
-    uint8_t *written = nullptr;      // the row's cells in the chart row
-    const uint8_t *ahead = nullptr;  // the row its buffer takes next, or nullptr
+#if defined(__SSE2__)
+    __m128i now, after;  // lanes of 16 bits: red, green, blue, and one that is not used
+#else
+    int nr = 0, ng = 0, nb = 0;  // the stitch at hand
+    int ar = 0, ag = 0, ab = 0;  // the stitch after it
+#endif
+    int16_t *line = nullptr;                // the row's running colours
+    int16_t *err = nullptr;                 // the row's errors
+    uint8_t *written = nullptr;             // the row's cells in the chart row
+    const uint8_t *ahead = nullptr;         // the row its buffer takes next, or nullptr
+    const int16_t (*colours)[4] = nullptr;  // the chart's palette in lanes
 };
+
+// The polls before a stitch is copied out and before a stitch of the next row is copied
+// in, as putline and getline make them; then the copies. false on an abort.
+template <bool POLL> [[gnu::always_inline]] inline bool copy_stitch(WALK &w, int x, NEAREST_ENTRY m)
+{
+    if (POLL && aborted())
+        return false;
+    w.written[x] = uint8_t(m >> 24);
+    if (w.ahead) {
+        if (POLL && aborted())
+            return false;
+        // The line up to x is done with; the fourth lane lands on the next stitch's red,
+        // which was read already.
+        memcpy(&w.line[3 * x], w.colours[w.ahead[x]], 4 * sizeof(int16_t));
+    }
+    return true;
+}
+
+#if defined(__SSE2__)
+
+void start_walk(WALK *w)
+{
+    w->now = _mm_loadl_epi64((const __m128i *)w->line);
+    w->after = _mm_loadl_epi64((const __m128i *)(w->line + 3));
+}
+
+[[gnu::always_inline]] inline __m128i clamp_lanes(__m128i v)
+{
+    return _mm_min_epi16(_mm_max_epi16(v, _mm_setzero_si128()), _mm_set1_epi16(255));
+}
+
+// Stitch x of a row: the nearest colour, the error, and the shares of the next two
+// stitches; then the copies. The shares past the last column land in the zero lanes
+// after the row and are never read. false at once on an abort.
+template <uint16_t TYPE, bool POLL>
+[[gnu::always_inline]] inline bool walk_step(WALK &w, int x, const NEAREST_ENTRY (*quads)[4],
+                                             const uint32_t *tags, NEAREST_CACHE *nearest)
+{
+    constexpr int DIVISOR = TYPE == DITHER_FLOYD ? 16 : (TYPE == DITHER_BURKES ? 32 : 42);
+    constexpr int NEXT = TYPE == DITHER_FLOYD ? 7 : 8;
+    NEAREST_ENTRY m;
+    const __m128i err = nearest_error(quads, tags, nearest, w.now, &m);
+    _mm_storel_epi64((__m128i *)&w.err[3 * x], err);  // the fourth lane: the next one's
+    if constexpr (TYPE == DITHER_REMAP)
+        w.now = w.after;
+    else
+        w.now = clamp_lanes(_mm_add_epi16(w.after, weigh_lanes<NEXT, DIVISOR>(err)));
+    w.after = _mm_loadl_epi64((const __m128i *)&w.line[3 * x + 6]);
+    if constexpr (TYPE == DITHER_BURKES || TYPE == DITHER_STUCKI)
+        w.after = clamp_lanes(_mm_add_epi16(w.after, weigh_lanes<4, DIVISOR>(err)));
+    return copy_stitch<POLL>(w, x, m);
+}
+
+#else
 
 void start_walk(WALK *w)
 {
@@ -256,20 +329,9 @@ void start_walk(WALK *w)
     w->ar = w->line[3], w->ag = w->line[4], w->ab = w->line[5];
 }
 
-bool aborted()
-{
-    const int key = Check_abort();
-    return key == KEY_ESC || key == KEY_DEL;
-}
-
-// Stitch x of a row: the nearest colour, the error, and the shares of the next two
-// stitches; then the stitch is copied to the chart row and the stitch of the row the
-// buffer takes next copied in, polling for an abort before each copy as putline and
-// getline do. The shares past the last column land in the zero lanes after the row and
-// are never read. false at once on an abort.
 template <uint16_t TYPE, bool POLL>
-[[gnu::always_inline]] inline bool walk_step(WALK &w, int x, const NEAREST_ENTRY (*quads)[4],
-                                             const uint32_t *tags, NEAREST_CACHE *nearest)
+inline bool walk_step(WALK &w, int x, const NEAREST_ENTRY (*quads)[4], const uint32_t *tags,
+                      NEAREST_CACHE *nearest)
 {
     constexpr int DIVISOR = TYPE == DITHER_FLOYD ? 16 : (TYPE == DITHER_BURKES ? 32 : 42);
     constexpr int NEXT = TYPE == DITHER_FLOYD ? 7 : 8;
@@ -278,7 +340,7 @@ template <uint16_t TYPE, bool POLL>
     const int r = w.nr, g = w.ng, b = w.nb;
     const NEAREST_ENTRY m = nearest_entry(quads, tags, nearest, r, g, b);
     const int er = r - int(m & 255), eg = g - int((m >> 8) & 255), eb = b - int((m >> 16) & 255);
-    int16_t *line = w.line;
+    const int16_t *line = w.line;
     w.err[3 * x] = int16_t(er);
     w.err[3 * x + 1] = int16_t(eg);
     w.err[3 * x + 2] = int16_t(eb);
@@ -295,19 +357,10 @@ template <uint16_t TYPE, bool POLL>
         w.ag = clamp_add(w.ag, far_share[eg]);
         w.ab = clamp_add(w.ab, far_share[eb]);
     }
-    if (POLL && aborted())
-        return false;
-    w.written[x] = uint8_t(m >> 24);
-    if (w.ahead) {
-        if (POLL && aborted())
-            return false;
-        const uint8_t *c = &fi.palette[3 * w.ahead[x]];  // the line up to x is done with
-        line[3 * x] = c[0];
-        line[3 * x + 1] = c[1];
-        line[3 * x + 2] = c[2];
-    }
-    return true;
+    return copy_stitch<POLL>(w, x, m);
 }
+
+#endif
 
 // Polls a walk makes per stitch: one as it writes, one as it reads ahead.
 int polls_per_stitch(const WALK &w)
@@ -392,6 +445,7 @@ int8_t pair_pass(PASS *p, int y, bool two, NEAREST_CACHE *nearest, CHART_ROWS *r
         w.ahead = ahead ? rows->ahead[k] + start_col : nullptr;
         w.line = p->line[k];
         w.err = p->err[k];
+        w.colours = p->colours;
     }
     int16_t *const *sa = p->share[0];
     start_walk(&walk[0]);
@@ -484,6 +538,9 @@ int8_t ditherfile()
     for (auto &row : p.share)
         for (auto &sh : row)
             sh = next, next += stride;
+    for (int i = 0; i < 256; i++)
+        for (int a = 0; a < 3; a++)
+            p.colours[i][a] = fi.palette[3 * i + a];
     for (int k = 0; k < 4 && k < p.depth; k++)
         if (load_row(k, p.line[k]) != 0)
             return -1;

@@ -49,6 +49,24 @@ int nearest_begin(NEAREST_CACHE *c, const uint8_t *palette, int num_colors)
     return 0;
 }
 
+// Whether entry j (colour q) is nearer than entry i (colour p), or as near with a lower
+// index, at every colour of the cube from lo[] to lo[] + 7. The difference of the two
+// weighed distances is linear in each component, so its least value over the cube is
+// the sum of each axis' least at one end of the axis.
+static bool beaten_in_cube(const uint8_t *p, int i, const uint8_t *q, int j, const int *lo)
+{
+    static const int weight[3] = {3, 4, 2};
+    int64_t least = 0;
+    for (int a = 0; a < 3; a++) {
+        auto part = [&](int x) {
+            const int di = x - p[a], dj = x - q[a];
+            return int64_t(weight[a]) * (di * di - dj * dj);
+        };
+        least += std::min(part(lo[a]), part(lo[a] + 7));
+    }
+    return j < i ? least >= 0 : least > 0;
+}
+
 // Lists cube `cube` and returns its tag.
 static uint32_t list_cube(NEAREST_CACHE *c, size_t cube)
 {
@@ -64,14 +82,31 @@ static uint32_t list_cube(NEAREST_CACHE *c, size_t cube)
         far[i] = bound[0][256 + i] + bound[1][256 + i] + bound[2][256 + i];
         least_far = std::min(least_far, far[i]);
     }
-    NEAREST_ENTRY list[256 + 3] = {};
-    int listed = 0;
+    int first[256];
+    int kept = 0;
     for (int i = 0; i < c->num_colors; i++)
         if (near[i] <= least_far)
-            list[listed++] = NEAREST_ENTRY(c->palette[i][0]) |
-                             NEAREST_ENTRY(c->palette[i][1]) << 8 |
-                             NEAREST_ENTRY(c->palette[i][2]) << 16 | NEAREST_ENTRY(i) << 24;
-    // At least the entry of the least far distance is listed.
+            first[kept++] = i;
+    // Of those, drop each entry that another one beats over the whole cube. The nearest
+    // entry of a colour is beaten by none there, so it stays.
+    int lo[3];
+    for (int a = 0; a < 3; a++)
+        lo[a] = (int(cube >> (10 - 5 * a)) & 31) << 3;
+    bool dropped[256] = {};
+    for (int u = 0; u < kept; u++)
+        for (int v = 0; v < kept && !dropped[u]; v++)
+            if (v != u && !dropped[v] &&
+                beaten_in_cube(c->palette[first[u]], first[u], c->palette[first[v]], first[v], lo))
+                dropped[u] = true;
+    NEAREST_ENTRY list[256 + 3] = {};
+    int listed = 0;
+    for (int u = 0; u < kept; u++)
+        if (!dropped[u]) {
+            const uint8_t *e = c->palette[first[u]];
+            list[listed++] = NEAREST_ENTRY(e[0]) | NEAREST_ENTRY(e[1]) << 8 |
+                             NEAREST_ENTRY(e[2]) << 16 | NEAREST_ENTRY(first[u]) << 24;
+        }
+    // At least one entry is left: the nearest to the cube's first colour.
     while (listed % 4 != 0) {
         list[listed] = list[listed - 1];
         listed++;
