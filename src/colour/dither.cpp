@@ -108,7 +108,7 @@ namespace {
 // Rows go through the pass two at a time: row y + 1 trails row y by LEAD stitches, so
 // that the two rows' stitch-by-stitch dependencies run side by side. Row y's shares for
 // row y + 1 are added BLOCK stitches at a time, before row y + 1 reads them.
-enum { PAD = 8, BLOCK = 16, LEAD = BLOCK + 8 };
+enum { PAD = 8, BLOCK = 16, LEAD = 2 * BLOCK, GROUP = 3 };
 
 // Buffers of one pass, in lanes of one component each (column x, component a at lane
 // 3x + a), with PAD zero lanes before and after so that neighbours past the edges read
@@ -116,10 +116,10 @@ enum { PAD = 8, BLOCK = 16, LEAD = BLOCK + 8 };
 struct PASS {
     int width = 0, depth = 0, lanes = 0;
     std::unique_ptr<int16_t[]> store;
-    int16_t *line[4] = {};         // running colours of rows y ... y + 3
-    int16_t *err[2] = {};          // the errors of rows y and y + 1
-    int16_t *share[2][4] = {};     // those errors weighed: the shares of the rows below
-    int16_t colours[256][4] = {};  // the chart's palette: red, green, blue, 0
+    int16_t *line[GROUP + 2] = {};  // running colours of a group of rows and the two below
+    int16_t *err[GROUP] = {};       // the errors of the group's rows
+    int16_t *share[GROUP][4] = {};  // those errors weighed: the shares of the rows below
+    int16_t colours[256][4] = {};   // the chart's palette: red, green, blue, 0
 };
 
 inline int16_t clamp_add(int v, int share)
@@ -140,7 +140,6 @@ template <int WEIGHT, int DIVISOR> struct SHARE_TABLE {
 };
 template <int WEIGHT, int DIVISOR> constexpr SHARE_TABLE<WEIGHT, DIVISOR> share_table{};
 
-// share[i] = err[i] x WEIGHT / DIVISOR, truncated toward zero, for lanes begin ... end - 1.
 #if defined(__SSE2__)
 // (error x WEIGHT) / DIVISOR truncated toward zero in every lane.
 template <int WEIGHT, int DIVISOR> [[gnu::always_inline]] inline __m128i weigh_lanes(__m128i err)
@@ -240,10 +239,10 @@ template <uint16_t TYPE> void spread_near(int16_t *line, int16_t *const *s, int 
 }
 
 // The same for the row two below (Stucki only).
-template <uint16_t TYPE> void spread_far(int16_t *line, int16_t *const *s, int end)
+template <uint16_t TYPE> void spread_far(int16_t *line, int16_t *const *s, int begin, int end)
 {
     if constexpr (TYPE == DITHER_STUCKI)
-        gather<5>(line, {{s[3] - 6, s[0] - 3, s[1], s[0] + 3, s[3] + 6}, 2}, 0, end);
+        gather<5>(line, {{s[3] - 6, s[0] - 3, s[1], s[0] + 3, s[3] + 6}, 2}, begin, end);
 }
 
 bool aborted()
@@ -266,6 +265,7 @@ struct WALK {
     int16_t *err = nullptr;                 // the row's errors
     uint8_t *written = nullptr;             // the row's cells in the chart row
     const uint8_t *ahead = nullptr;         // the row its buffer takes next, or nullptr
+    int x = 0;                              // the stitch a block starts at
     const int16_t (*colours)[4] = nullptr;  // the chart's palette in lanes
 };
 
@@ -368,135 +368,148 @@ int polls_per_stitch(const WALK &w)
     return w.ahead ? 2 : 1;
 }
 
-// A block of n stitches from x; when none of its polls can find anything they are
-// counted at once and left out of the loop. The walk is copied into a local, which the
-// stores of cells cannot reach, so that its running colours stay in registers.
-template <uint16_t TYPE> bool walk_alone(WALK *walk, int x, int n, NEAREST_CACHE *nearest)
+// Stitch x + k of each of the first N walks, in walk order.
+template <uint16_t TYPE, bool POLL, int N>
+[[gnu::always_inline]] inline bool group_step(WALK &a, WALK &b, WALK &c, int k,
+                                              const NEAREST_ENTRY (*quads)[4], const uint32_t *tags,
+                                              NEAREST_CACHE *nearest)
 {
-    const NEAREST_ENTRY(*quads)[4] = nearest->quads.get();
-    const uint32_t *tags = nearest->tags.get();
-    WALK w = *walk;
-    if (Check_abort_quiet(n * polls_per_stitch(w))) {
-        for (int k = 0; k < n; k++)
-            walk_step<TYPE, false>(w, x + k, quads, tags, nearest);
-    } else {
-        for (int k = 0; k < n; k++)
-            if (!walk_step<TYPE, true>(w, x + k, quads, tags, nearest))
-                return false;
-    }
-    *walk = w;
-    return true;
-}
-
-// Stitches from..to - 1, a block at a time.
-template <uint16_t TYPE> bool walk_row(WALK *walk, int from, int to, NEAREST_CACHE *nearest)
-{
-    for (int x = from; x < to; x += BLOCK)
-        if (!walk_alone<TYPE>(walk, x, std::min(int(BLOCK), to - x), nearest))
+    if (!walk_step<TYPE, POLL>(a, a.x + k, quads, tags, nearest))
+        return false;
+    if constexpr (N > 1)
+        if (!walk_step<TYPE, POLL>(b, b.x + k, quads, tags, nearest))
+            return false;
+    if constexpr (N > 2)
+        if (!walk_step<TYPE, POLL>(c, c.x + k, quads, tags, nearest))
             return false;
     return true;
 }
 
-// n stitches of each walk: a's from x and b's from x - LEAD, side by side.
-template <uint16_t TYPE>
-bool walk_both(WALK *walk_a, int x, WALK *walk_b, int n, NEAREST_CACHE *nearest)
+// n stitches of each of the N walks from walks[0], side by side. When none of their polls
+// can find anything the polls are counted at once and left out of the loop. The walks are
+// copied into locals, which the stores of cells cannot reach, so that their running
+// colours stay in registers.
+template <uint16_t TYPE, int N> bool walk_group(WALK *walks, int n, NEAREST_CACHE *nearest)
 {
+    static_assert(N >= 1 && N <= 3);
     const NEAREST_ENTRY(*quads)[4] = nearest->quads.get();
     const uint32_t *tags = nearest->tags.get();
-    WALK a = *walk_a, b = *walk_b;
-    if (Check_abort_quiet(n * (polls_per_stitch(a) + polls_per_stitch(b)))) {
-        for (int k = 0; k < n; k++) {
-            walk_step<TYPE, false>(a, x + k, quads, tags, nearest);
-            walk_step<TYPE, false>(b, x - LEAD + k, quads, tags, nearest);
-        }
+    WALK a = walks[0], b = walks[N > 1 ? 1 : 0], c = walks[N > 2 ? 2 : 0];
+    int polls = 0;
+    for (int j = 0; j < N; j++)
+        polls += n * polls_per_stitch(walks[j]);
+    if (Check_abort_quiet(polls)) {
+        for (int k = 0; k < n; k++)
+            group_step<TYPE, false, N>(a, b, c, k, quads, tags, nearest);
     } else {
         for (int k = 0; k < n; k++)
-            if (!walk_step<TYPE, true>(a, x + k, quads, tags, nearest) ||
-                !walk_step<TYPE, true>(b, x - LEAD + k, quads, tags, nearest))
+            if (!group_step<TYPE, true, N>(a, b, c, k, quads, tags, nearest))
                 return false;
     }
-    *walk_a = a;
-    *walk_b = b;
+    walks[0] = a;
+    if constexpr (N > 1)
+        walks[1] = b;
+    if constexpr (N > 2)
+        walks[2] = c;
+    for (int j = 0; j < N; j++)
+        walks[j].x += n;
     return true;
 }
 
-// Chart rows of one pair: y and y + 1 (when there is one), and the rows y + 4 and
-// y + 5 that their buffers take next (when there are).
+template <uint16_t TYPE> bool walk_group(WALK *walks, int count, int n, NEAREST_CACHE *nearest)
+{
+    if (count == 3)
+        return walk_group<TYPE, 3>(walks, n, nearest);
+    if (count == 2)
+        return walk_group<TYPE, 2>(walks, n, nearest);
+    return walk_group<TYPE, 1>(walks, n, nearest);
+}
+
+// The chart rows of one group of rows, and those their buffers take next.
 struct CHART_ROWS {
     std::unique_ptr<uint8_t[]> store;
-    uint8_t *row[2] = {}, *ahead[2] = {};
+    uint8_t *row[GROUP] = {}, *ahead[GROUP] = {};
 };
 
-// Rows y and y + 1 (when `two`): row y walks LEAD stitches ahead of row y + 1, which
-// takes row y's shares a block at a time once the stitches they come from are done. The
-// rows below then take their shares of both, row y's first. -1 at once on an abort.
+// Rows y ... y + count - 1 walk side by side, each LEAD stitches or more behind the one
+// above it; a row takes the shares of the two rows above it in the group a block at a
+// time, once the stitches they come from are done (the farther row's first, as they were
+// visited). The two rows below the group then take the group's shares, in the same
+// order. -1 at once on an abort.
 template <uint16_t TYPE>
-int8_t pair_pass(PASS *p, int y, bool two, NEAREST_CACHE *nearest, CHART_ROWS *rows)
+int8_t group_pass(PASS *p, int y, int count, NEAREST_CACHE *nearest, CHART_ROWS *rows)
 {
     const int W = p->width;
-    WALK walk[2];
-    for (int k = 0; k < (two ? 2 : 1); k++) {
+    WALK walk[GROUP];
+    int gathered[GROUP] = {};  // columns that have their shares from rows of the group
+    bool started[GROUP] = {};
+    for (int k = 0; k < count; k++) {
         WALK &w = walk[k];
         GXGETVIRTUALSCANLINE(&all_symbols, start_row + y + k, rows->row[k]);
         w.written = rows->row[k] + start_col;
-        const bool ahead = y + k + 4 < p->depth;
-        if (ahead)
-            GXGETVIRTUALSCANLINE(&all_symbols, start_row + y + k + 4, rows->ahead[k]);
-        w.ahead = ahead ? rows->ahead[k] + start_col : nullptr;
+        const int ahead_row = y + k + GROUP + 2;
+        if (ahead_row < p->depth)
+            GXGETVIRTUALSCANLINE(&all_symbols, start_row + ahead_row, rows->ahead[k]);
+        w.ahead = ahead_row < p->depth ? rows->ahead[k] + start_col : nullptr;
         w.line = p->line[k];
         w.err = p->err[k];
         w.colours = p->colours;
+        w.x = 0;
     }
-    int16_t *const *sa = p->share[0];
-    start_walk(&walk[0]);
-    int a = two ? std::min(W, int(LEAD)) : W;
-    if (!walk_row<TYPE>(&walk[0], 0, a, nearest))
-        return -1;
-    if (two) {
-        weigh_row<TYPE>(walk[0].err, sa, 0, 3 * a);
-        int gathered = 0;
-        for (;;) {
-            // Row y + 1's stitches whose shares from row y are all known.
-            const int known = a == W ? W : a - 2;
-            spread_near<TYPE>(walk[1].line, sa, 3 * gathered, 3 * known);
-            if (gathered == 0)
-                start_walk(&walk[1]);
-            gathered = known;
-            const int n = std::min(int(BLOCK), W - a);
-            if (n == 0)
-                break;
-            if (!walk_both<TYPE>(&walk[0], a, &walk[1], n, nearest))
-                return -1;
-            weigh_row<TYPE>(walk[0].err, sa, 3 * a, 3 * (a + n));
-            a += n;
+    for (;;) {
+        for (int k = 1; k < count; k++) {
+            const int above = walk[k - 1].x;
+            const int known = above == W ? W : std::max(0, above - 2);
+            if (known > gathered[k]) {
+                if (k >= 2)
+                    spread_far<TYPE>(walk[k].line, p->share[k - 2], 3 * gathered[k], 3 * known);
+                spread_near<TYPE>(walk[k].line, p->share[k - 1], 3 * gathered[k], 3 * known);
+                gathered[k] = known;
+            }
         }
-        if (!walk_row<TYPE>(&walk[1], std::max(0, a - LEAD), W, nearest))
+        int first = -1, last = -1;
+        for (int k = 0; k < count; k++) {
+            if (!started[k] && (k == 0 || walk[k - 1].x >= std::min(int(LEAD), W))) {
+                start_walk(&walk[k]);
+                started[k] = true;
+            }
+            if (started[k] && walk[k].x < W) {
+                if (first < 0)
+                    first = k;
+                last = k;
+            }
+        }
+        if (first < 0)
+            break;
+        const int n = std::min(int(BLOCK), W - walk[first].x);
+        if (!walk_group<TYPE>(&walk[first], last - first + 1, n, nearest))
             return -1;
+        for (int k = first; k <= last; k++)
+            weigh_row<TYPE>(walk[k].err, p->share[k], 3 * (walk[k].x - n), 3 * walk[k].x);
     }
-    for (int k = 0; k < (two ? 2 : 1); k++)
+    for (int k = 0; k < count; k++)
         GXSETVIRTUALSCANLINE(&all_symbols, start_row + y + k, rows->row[k]);
-    if (two) {
-        if (y + 2 < p->depth)
-            spread_far<TYPE>(p->line[2], sa, p->lanes);
-        int16_t *const *sb = p->share[1];
-        weigh_row<TYPE>(walk[1].err, sb, 0, p->lanes);
-        if (y + 2 < p->depth)
-            spread_near<TYPE>(p->line[2], sb, 0, p->lanes);
-        if (y + 3 < p->depth)
-            spread_far<TYPE>(p->line[3], sb, p->lanes);
+    // The rows below: y + count from rows y + count - 2 and y + count - 1, y + count + 1
+    // from row y + count - 1.
+    if (y + count < p->depth) {
+        if (count >= 2)
+            spread_far<TYPE>(p->line[count], p->share[count - 2], 0, p->lanes);
+        spread_near<TYPE>(p->line[count], p->share[count - 1], 0, p->lanes);
     }
+    if (y + count + 1 < p->depth)
+        spread_far<TYPE>(p->line[count + 1], p->share[count - 1], 0, p->lanes);
     return 0;
 }
 
 template <uint16_t TYPE> int8_t pass(PASS *p, NEAREST_CACHE *nearest, WINDOW *w, CHART_ROWS *rows)
 {
-    for (int y = 0; y < p->depth; y += 2) {
+    for (int y = 0; y < p->depth; y += GROUP) {
         updateWait(w, y, p->depth);
-        if (pair_pass<TYPE>(p, y, y + 1 < p->depth, nearest, rows) != 0)
+        if (group_pass<TYPE>(p, y, std::min(int(GROUP), p->depth - y), nearest, rows) != 0)
             return -1;
-        // Rows y + 2 and y + 3 come next; the freed buffers hold rows y + 4 and y + 5.
-        std::swap(p->line[0], p->line[2]);
-        std::swap(p->line[1], p->line[3]);
+        // The two rows below the group come first in the next; the group's buffers hold
+        // the rows after them, read while the group walked.
+        std::rotate(p->line, p->line + GROUP, p->line + GROUP + 2);
     }
     return 0;
 }
@@ -525,7 +538,7 @@ int8_t ditherfile()
     p.depth = Image_height;
     p.lanes = 3 * p.width;
     const size_t stride = size_t(p.lanes) + 2 * PAD;
-    p.store.reset(new (std::nothrow) int16_t[stride * 14]());
+    p.store.reset(new (std::nothrow) int16_t[stride * (GROUP + 2 + 5 * GROUP)]());
     if (!p.store) {
         Error_message(MSG_NO_WINDOW, MSG_ORDINARY);
         return -1;
@@ -541,14 +554,14 @@ int8_t ditherfile()
     for (int i = 0; i < 256; i++)
         for (int a = 0; a < 3; a++)
             p.colours[i][a] = fi.palette[3 * i + a];
-    for (int k = 0; k < 4 && k < p.depth; k++)
+    for (int k = 0; k < GROUP + 2 && k < p.depth; k++)
         if (load_row(k, p.line[k]) != 0)
             return -1;
 
     WINDOW *w = openWait(reduce_prompt(TX_MOVING), 1);
     CHART_ROWS rows;
     const size_t bytes = size_t(all_symbols.bplin);
-    rows.store.reset(new (std::nothrow) uint8_t[4 * bytes]());
+    rows.store.reset(new (std::nothrow) uint8_t[2 * GROUP * bytes]());
     NEAREST_CACHE nearest;
     if (!rows.store ||
         nearest_begin(&nearest, reduce_state.palette, 1 << reduce_state.ditherbits) != 0) {
@@ -556,10 +569,10 @@ int8_t ditherfile()
         Error_message(MSG_NO_MEMORY, MSG_ORDINARY);
         return -1;
     }
-    rows.row[0] = rows.store.get();
-    rows.row[1] = rows.row[0] + bytes;
-    rows.ahead[0] = rows.row[1] + bytes;
-    rows.ahead[1] = rows.ahead[0] + bytes;
+    for (int k = 0; k < GROUP; k++) {
+        rows.row[k] = rows.store.get() + size_t(2 * k) * bytes;
+        rows.ahead[k] = rows.row[k] + bytes;
+    }
     int8_t result;
     switch (reduce_state.dithertype) {
     case DITHER_FLOYD:

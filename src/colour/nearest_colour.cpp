@@ -51,18 +51,16 @@ int nearest_begin(NEAREST_CACHE *c, const uint8_t *palette, int num_colors)
 
 // Whether entry j (colour q) is nearer than entry i (colour p), or as near with a lower
 // index, at every colour of the cube from lo[] to lo[] + 7. The difference of the two
-// weighed distances is linear in each component, so its least value over the cube is
-// the sum of each axis' least at one end of the axis.
+// weighed distances, w (x - p)^2 - w (x - q)^2 = w (q - p) (2x - p - q) on each axis, is
+// linear in each component, so its least value over the cube is the sum of each axis'
+// least at one end of the axis.
 static bool beaten_in_cube(const uint8_t *p, int i, const uint8_t *q, int j, const int *lo)
 {
     static const int weight[3] = {3, 4, 2};
-    int64_t least = 0;
+    int32_t least = 0;
     for (int a = 0; a < 3; a++) {
-        auto part = [&](int x) {
-            const int di = x - p[a], dj = x - q[a];
-            return int64_t(weight[a]) * (di * di - dj * dj);
-        };
-        least += std::min(part(lo[a]), part(lo[a] + 7));
+        const int slope = weight[a] * (q[a] - p[a]);
+        least += slope * (2 * lo[a] - p[a] - q[a]) + std::min(0, 14 * slope);
     }
     return j < i ? least >= 0 : least > 0;
 }
@@ -87,18 +85,20 @@ static uint32_t list_cube(NEAREST_CACHE *c, size_t cube)
     for (int i = 0; i < c->num_colors; i++)
         if (near[i] <= least_far)
             first[kept++] = i;
-    // Of those, drop each entry that another one beats over the whole cube. The nearest
-    // entry of a colour is beaten by none there, so it stays.
+    // When they are more than four, drop each entry that another one beats over the
+    // whole cube. The nearest entry of a colour is beaten by none there, so it stays.
     int lo[3];
     for (int a = 0; a < 3; a++)
         lo[a] = (int(cube >> (10 - 5 * a)) & 31) << 3;
-    bool dropped[256] = {};
-    for (int u = 0; u < kept; u++)
+    bool dropped[256];
+    std::fill_n(dropped, kept, false);
+    for (int u = 0; u < kept && kept > 4; u++)
         for (int v = 0; v < kept && !dropped[u]; v++)
             if (v != u && !dropped[v] &&
                 beaten_in_cube(c->palette[first[u]], first[u], c->palette[first[v]], first[v], lo))
                 dropped[u] = true;
-    NEAREST_ENTRY list[256 + 3] = {};
+    NEAREST_ENTRY list[256 + 3];
+    std::fill_n(list, 4, 0);  // every cube lists at least one entry, padded to four
     int listed = 0;
     for (int u = 0; u < kept; u++)
         if (!dropped[u]) {

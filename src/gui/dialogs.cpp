@@ -129,6 +129,13 @@ uint8_t yesnomaybe(const char *first_line, const char *second_line)
     return answer;
 }
 
+// The bar drawn last, so that a call that would draw the same bar again draws nothing
+// (loops update the bar once per row or so).
+static struct {
+    const WINDOW *window = nullptr;
+    int64_t steps = -1;
+} wait_bar;
+
 WINDOW *openWait(const char *s, uint8_t ESC_MSG)
 {
     GRDISPLAYMOUSE(0);
@@ -151,6 +158,8 @@ WINDOW *openWait(const char *s, uint8_t ESC_MSG)
     GRSETLINESTYLE(0xFFFF, 1);
     GRDRAWRECT(w->frame.left + 8, w->frame.top + 36, w->frame.left + 168,
                w->frame.top + 36 + FONTDEEP, gxOUTFILL);
+    wait_bar.window = w;
+    wait_bar.steps = -1;
     kit_set_busy(1);
     return w;
 }
@@ -162,12 +171,17 @@ void updateWait(WINDOW *w, int n, int max)
         return;
     int64_t i = int64_t(n) * (WAIT_STEPS + 1) / max;
     i = std::clamp<int64_t>(i, 0, WAIT_STEPS);
+    if (w == wait_bar.window && i == wait_bar.steps)
+        return;
+    wait_bar.window = w;
+    wait_bar.steps = i;
     const std::string bar(static_cast<size_t>(i), static_cast<char>(FULL_BLOCK));
     DrawString(w->frame.left + 8, w->frame.top + 36, bar.c_str(), 1);
 }
 
 void closeWait(WINDOW *w)
 {
+    wait_bar.window = nullptr;
     if (w) {
         CloseWindow(w);
         std::free(w);
