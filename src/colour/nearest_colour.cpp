@@ -1,8 +1,10 @@
 // colour/nearest_colour.cpp — candidate lists per colour cube. An entry is listed for a
-// cube when its smallest possible distance to the cube is at most the smallest of all
-// entries' largest distances: every entry that is nearest (or ties for nearest) to some
-// colour of the cube passes this test, so the lists give exactly the full search's answer.
-// A list is padded to a multiple of four with its last entry, which is never strictly
+// block of colours when its smallest possible distance to the block is at most the
+// smallest of the candidates' largest distances: every entry that is nearest (or ties
+// for nearest) to some colour of the block passes this test, so the lists give exactly
+// the full search's answer. A cube of 8 x 8 x 8 is listed from the list of the block of
+// 16 x 16 x 16 it lies in, which holds all entries that can be nearest in the cube, and
+// that block from the list of its block of 64 x 64 x 64. A list is padded to a multiple of four with its last entry, which is never strictly
 // nearer than itself.
 #include "colour/nearest_colour.h"
 
@@ -10,43 +12,109 @@
 #include <cstring>
 #include <new>
 
-enum { CUBES = 32 * 32 * 32 };
+enum { CUBES = 32 * 32 * 32, BLOCKS = 4 * 4 * 4 + 16 * 16 * 16, NOT_LISTED = 0xFFFFFFFFu };
+
+static const int WEIGHT[3] = {3, 4, 2};
+
+// Slices of 8, 16 and 64 colours on each axis: 3 x (32 + 16 + 4).
+enum { SLICES = 3 * 52 };
+
+// For slice pos of `size` colours on axis a: 256 least weighed squared distances of the
+// entries' component to the slice, then 256 greatest.
+static int32_t *slice_bounds(const NEAREST_CACHE *c, int a, int size, int pos)
+{
+    const int slice = a * 52 + (size == 8 ? pos : (size == 16 ? 32 + pos : 48 + pos));
+    return &c->bounds[size_t(slice) * 2 * 256];
+}
 
 int nearest_begin(NEAREST_CACHE *c, const uint8_t *palette, int num_colors)
 {
     c->num_colors = std::clamp(num_colors, 0, 256);
     memcpy(c->palette, palette, size_t(c->num_colors) * 3);
     c->candidates.clear();
+    c->block_entries.clear();
     if (!c->quads)
         c->quads.reset(new (std::nothrow) NEAREST_ENTRY[CUBES][4]);
     if (!c->tags)
         c->tags.reset(new (std::nothrow) uint32_t[CUBES]);
+    if (!c->blocks)
+        c->blocks.reset(new (std::nothrow) uint32_t[BLOCKS]);
     if (!c->bounds)
-        c->bounds.reset(new (std::nothrow) int32_t[3 * 32 * 2 * 256]);
-    if (!c->quads || !c->tags || !c->bounds) {
+        c->bounds.reset(new (std::nothrow) int32_t[SLICES * 2 * 256]);
+    if (!c->quads || !c->tags || !c->blocks || !c->bounds) {
         c->num_colors = 0;
         c->quads.reset();
         c->tags.reset();
+        c->blocks.reset();
         c->bounds.reset();
         return -1;
     }
-    memset(c->quads.get(), 0, sizeof(NEAREST_ENTRY[4]) * CUBES);
+    // A cube's four are read only once its tag says it is listed.
     memset(c->tags.get(), 0, sizeof(uint32_t) * CUBES);
-    static const int weight[3] = {3, 4, 2};
+    std::fill_n(c->blocks.get(), int(BLOCKS), NOT_LISTED);
     for (int a = 0; a < 3; a++)
-        for (int pos = 0; pos < 32; pos++) {
-            int32_t *near = &c->bounds[size_t((a * 32 + pos) * 2) * 256];
-            int32_t *far = near + 256;
-            const int lo = pos << 3, top = lo + 7;
-            for (int i = 0; i < c->num_colors; i++) {
-                const int p = c->palette[i][a];
-                const int in = p < lo ? lo - p : (p > top ? p - top : 0);
-                const int out = std::max(p - lo, top - p);
-                near[i] = weight[a] * in * in;
-                far[i] = weight[a] * out * out;
+        for (int size : {8, 16, 64})
+            for (int pos = 0; pos < 256 / size; pos++) {
+                int32_t *near = slice_bounds(c, a, size, pos), *far = near + 256;
+                const int lo = pos * size, top = lo + size - 1;
+                for (int i = 0; i < c->num_colors; i++) {
+                    const int p = c->palette[i][a];
+                    const int in = p < lo ? lo - p : (p > top ? p - top : 0);
+                    const int out = std::max(p - lo, top - p);
+                    near[i] = WEIGHT[a] * in * in;
+                    far[i] = WEIGHT[a] * out * out;
+                }
             }
-        }
     return 0;
+}
+
+// Of the entries from[0 ... n - 1], those that can be nearest to some colour of the
+// block of `size` colours a side at slices pos[] on each axis, in the same order, into
+// out; their count.
+static int can_be_nearest(const NEAREST_CACHE *c, const uint8_t *from, int n, const int *pos,
+                          int size, uint8_t *out)
+{
+    const int32_t *r = slice_bounds(c, 0, size, pos[0]), *g = slice_bounds(c, 1, size, pos[1]),
+                  *b = slice_bounds(c, 2, size, pos[2]);
+    int32_t near[256];
+    int32_t least_far = INT32_MAX;
+    for (int k = 0; k < n; k++) {
+        const int i = from[k];
+        near[k] = r[i] + g[i] + b[i];
+        least_far = std::min(least_far, r[256 + i] + g[256 + i] + b[256 + i]);
+    }
+    int kept = 0;
+    for (int k = 0; k < n; k++) {
+        out[kept] = from[k];
+        kept += near[k] <= least_far;
+    }
+    return kept;
+}
+
+// The list of the block of `size` (64 or 16) colours a side at slices pos[] (listing it
+// when needed): *count entries from the result.
+static const uint8_t *block_list(NEAREST_CACHE *c, int size, const int *pos, int *count)
+{
+    const int across = 256 / size;
+    uint32_t &at = c->blocks[size_t(size == 64 ? 0 : 64) +
+                             size_t((pos[0] * across + pos[1]) * across + pos[2])];
+    if (at == NOT_LISTED) {
+        uint8_t all[256], out[256];
+        const uint8_t *from = all;
+        int n = c->num_colors;
+        if (size == 64) {
+            for (int i = 0; i < n; i++)
+                all[i] = uint8_t(i);
+        } else {
+            const int outer[3] = {pos[0] >> 2, pos[1] >> 2, pos[2] >> 2};
+            from = block_list(c, 64, outer, &n);
+        }
+        const int kept = can_be_nearest(c, from, n, pos, size, out);
+        at = uint32_t(c->block_entries.size()) << 9 | uint32_t(kept);
+        c->block_entries.insert(c->block_entries.end(), out, out + kept);
+    }
+    *count = int(at & 511);
+    return c->block_entries.data() + (at >> 9);
 }
 
 // Whether entry j (colour q) is nearer than entry i (colour p), or as near with a lower
@@ -56,10 +124,9 @@ int nearest_begin(NEAREST_CACHE *c, const uint8_t *palette, int num_colors)
 // least at one end of the axis.
 static bool beaten_in_cube(const uint8_t *p, int i, const uint8_t *q, int j, const int *lo)
 {
-    static const int weight[3] = {3, 4, 2};
     int32_t least = 0;
     for (int a = 0; a < 3; a++) {
-        const int slope = weight[a] * (q[a] - p[a]);
+        const int slope = WEIGHT[a] * (q[a] - p[a]);
         least += slope * (2 * lo[a] - p[a] - q[a]) + std::min(0, 14 * slope);
     }
     return j < i ? least >= 0 : least > 0;
@@ -68,28 +135,18 @@ static bool beaten_in_cube(const uint8_t *p, int i, const uint8_t *q, int j, con
 // Lists cube `cube` and returns its tag.
 static uint32_t list_cube(NEAREST_CACHE *c, size_t cube)
 {
-    const int32_t *bound[3];
+    int pos[3], lo[3];
     for (int a = 0; a < 3; a++) {
-        const int pos = int(cube >> (10 - 5 * a)) & 31;
-        bound[a] = &c->bounds[size_t((a * 32 + pos) * 2) * 256];
+        pos[a] = int(cube >> (10 - 5 * a)) & 31;
+        lo[a] = pos[a] << 3;
     }
-    int32_t near[256], far[256];
-    int32_t least_far = INT32_MAX;
-    for (int i = 0; i < c->num_colors; i++) {
-        near[i] = bound[0][i] + bound[1][i] + bound[2][i];
-        far[i] = bound[0][256 + i] + bound[1][256 + i] + bound[2][256 + i];
-        least_far = std::min(least_far, far[i]);
-    }
-    int first[256];
-    int kept = 0;
-    for (int i = 0; i < c->num_colors; i++)
-        if (near[i] <= least_far)
-            first[kept++] = i;
+    const int block[3] = {pos[0] >> 1, pos[1] >> 1, pos[2] >> 1};
+    int from_block;
+    const uint8_t *from = block_list(c, 16, block, &from_block);
+    uint8_t first[256];
+    const int kept = can_be_nearest(c, from, from_block, pos, 8, first);
     // When they are more than four, drop each entry that another one beats over the
     // whole cube. The nearest entry of a colour is beaten by none there, so it stays.
-    int lo[3];
-    for (int a = 0; a < 3; a++)
-        lo[a] = (int(cube >> (10 - 5 * a)) & 31) << 3;
     bool dropped[256];
     std::fill_n(dropped, kept, false);
     for (int u = 0; u < kept && kept > 4; u++)

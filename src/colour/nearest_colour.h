@@ -27,8 +27,12 @@ struct NEAREST_CACHE {
     // of the list is candidates[tag >> 8 ...] in (tag & 255) - 1 groups of four.
     std::unique_ptr<uint32_t[]> tags;
     std::vector<NEAREST_ENTRY> candidates;
-    // Per axis, cube position along it and entry: the entry's least and greatest
-    // weighed squared distance to that slice of cubes, for listing cubes quickly.
+    // Per block of 16 x 16 x 16 colours: NOT_LISTED, else the block's list, the entries
+    // that can be nearest to a colour in it, is block_entries[v >> 9 ...] of v & 511.
+    std::unique_ptr<uint32_t[]> blocks;
+    std::vector<uint8_t> block_entries;
+    // Per axis, slice of 8 or 16 colours along it and entry: the entry's least and
+    // greatest weighed squared distance to that slice, for listing blocks quickly.
     std::unique_ptr<int32_t[]> bounds;
 };
 
@@ -95,12 +99,10 @@ inline size_t nearest_cube(int r, int g, int b)
                                                           int r, int g, int b)
 {
     const size_t cube = nearest_cube(r, g, b);
-    const uint32_t tag = tags[cube];
+    if (tags[cube] != 1) [[unlikely]]
+        return nearest_rest(c, r, g, b);
     int32_t best;
-    const NEAREST_ENTRY found = nearest_of_four(quads[cube], r, g, b, &best);
-    if (tag == 1) [[likely]]
-        return found;
-    return nearest_rest(c, r, g, b);
+    return nearest_of_four(quads[cube], r, g, b, &best);
 }
 
 #if defined(__SSE2__)
