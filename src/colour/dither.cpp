@@ -108,7 +108,7 @@ namespace {
 // Rows go through the pass two at a time: row y + 1 trails row y by LEAD stitches, so
 // that the two rows' stitch-by-stitch dependencies run side by side. Row y's shares for
 // row y + 1 are added BLOCK stitches at a time, before row y + 1 reads them.
-enum { PAD = 8, BLOCK = 16, LEAD = 2 * BLOCK, GROUP = 3 };
+enum { PAD = 8, BLOCK = 16, LEAD = 2 * BLOCK, WALKS = 3 };
 
 // Buffers of one pass, in lanes of one component each (column x, component a at lane
 // 3x + a), with PAD zero lanes before and after so that neighbours past the edges read
@@ -116,9 +116,9 @@ enum { PAD = 8, BLOCK = 16, LEAD = 2 * BLOCK, GROUP = 3 };
 struct PASS {
     int width = 0, depth = 0, lanes = 0;
     std::unique_ptr<int16_t[]> store;
-    int16_t *line[GROUP + 2] = {};  // running colours of a group of rows and the two below
-    int16_t *err[GROUP] = {};       // the errors of the group's rows
-    int16_t *share[GROUP][4] = {};  // those errors weighed: the shares of the rows below
+    int16_t *line[WALKS + 2] = {};  // running colours of a group of rows and the two below
+    int16_t *err[WALKS] = {};       // the errors of the group's rows
+    int16_t *share[WALKS][4] = {};  // those errors weighed: the shares of the rows below
     int16_t colours[256][4] = {};   // the chart's palette: red, green, blue, 0
 };
 
@@ -385,19 +385,25 @@ template <uint16_t TYPE, bool POLL, int N>
     return true;
 }
 
-// n stitches of each of the N walks from walks[0], side by side. When none of their polls
-// can find anything the polls are counted at once and left out of the loop. The walks are
-// copied into locals, which the stores of cells cannot reach, so that their running
-// colours stay in registers.
-template <uint16_t TYPE, int N> bool walk_group(WALK *walks, int n, NEAREST_CACHE *nearest)
+// The chart rows of the rows walking, and those their buffers take next.
+struct CHART_ROWS {
+    std::unique_ptr<uint8_t[]> store;
+    uint8_t *row[WALKS] = {}, *ahead[WALKS] = {};
+};
+
+// n stitches of each of the N walks, side by side. When none of their polls can find
+// anything the polls are counted at once and left out of the loop. The walks are copied
+// into locals, which the stores of cells cannot reach, so that their running colours
+// stay in registers.
+template <uint16_t TYPE, int N> bool walk_group(WALK *const *walks, int n, NEAREST_CACHE *nearest)
 {
-    static_assert(N >= 1 && N <= 3);
+    static_assert(N >= 1 && N <= WALKS);
     const NEAREST_ENTRY(*quads)[4] = nearest->quads.get();
     const uint32_t *tags = nearest->tags.get();
-    WALK a = walks[0], b = walks[N > 1 ? 1 : 0], c = walks[N > 2 ? 2 : 0];
+    WALK a = *walks[0], b = *walks[N > 1 ? 1 : 0], c = *walks[N > 2 ? 2 : 0];
     int polls = 0;
     for (int j = 0; j < N; j++)
-        polls += n * polls_per_stitch(walks[j]);
+        polls += n * polls_per_stitch(*walks[j]);
     if (Check_abort_quiet(polls)) {
         for (int k = 0; k < n; k++)
             group_step<TYPE, false, N>(a, b, c, k, quads, tags, nearest);
@@ -406,17 +412,18 @@ template <uint16_t TYPE, int N> bool walk_group(WALK *walks, int n, NEAREST_CACH
             if (!group_step<TYPE, true, N>(a, b, c, k, quads, tags, nearest))
                 return false;
     }
-    walks[0] = a;
+    *walks[0] = a;
     if constexpr (N > 1)
-        walks[1] = b;
+        *walks[1] = b;
     if constexpr (N > 2)
-        walks[2] = c;
+        *walks[2] = c;
     for (int j = 0; j < N; j++)
-        walks[j].x += n;
+        walks[j]->x += n;
     return true;
 }
 
-template <uint16_t TYPE> bool walk_group(WALK *walks, int count, int n, NEAREST_CACHE *nearest)
+template <uint16_t TYPE>
+bool walk_group(WALK *const *walks, int count, int n, NEAREST_CACHE *nearest)
 {
     if (count == 3)
         return walk_group<TYPE, 3>(walks, n, nearest);
@@ -425,94 +432,133 @@ template <uint16_t TYPE> bool walk_group(WALK *walks, int count, int n, NEAREST_
     return walk_group<TYPE, 1>(walks, n, nearest);
 }
 
-// The chart rows of one group of rows, and those their buffers take next.
-struct CHART_ROWS {
-    std::unique_ptr<uint8_t[]> store;
-    uint8_t *row[GROUP] = {}, *ahead[GROUP] = {};
+// A row of the window: the rows walking and the two below them, which take shares of
+// the rows above as soon as the stitches they come from are done.
+struct ROW {
+    int far_done = 0;   // columns that have their shares from the row two above
+    int near_done = 0;  // columns that have their shares from the row above too
 };
 
-// Rows y ... y + count - 1 walk side by side, each LEAD stitches or more behind the one
-// above it; a row takes the shares of the two rows above it in the group a block at a
-// time, once the stitches they come from are done (the farther row's first, as they were
-// visited). The two rows below the group then take the group's shares, in the same
-// order. -1 at once on an abort.
-template <uint16_t TYPE>
-int8_t group_pass(PASS *p, int y, int count, NEAREST_CACHE *nearest, CHART_ROWS *rows)
-{
-    const int W = p->width;
-    WALK walk[GROUP];
-    int gathered[GROUP] = {};  // columns that have their shares from rows of the group
-    bool started[GROUP] = {};
-    for (int k = 0; k < count; k++) {
-        WALK &w = walk[k];
-        GXGETVIRTUALSCANLINE(&all_symbols, start_row + y + k, rows->row[k]);
-        w.written = rows->row[k] + start_col;
-        const int ahead_row = y + k + GROUP + 2;
-        if (ahead_row < p->depth)
-            GXGETVIRTUALSCANLINE(&all_symbols, start_row + ahead_row, rows->ahead[k]);
-        w.ahead = ahead_row < p->depth ? rows->ahead[k] + start_col : nullptr;
-        w.line = p->line[k];
-        w.err = p->err[k];
-        w.colours = p->colours;
-        w.x = 0;
+// Rows walk down the chart WALKS at a time, each at least LEAD stitches behind the row
+// above it; when the lowest row of the chart walking ends, the next row starts, so the
+// walks stay side by side from the top of the chart to the bottom. Row r's buffers are
+// slot r % (WALKS + 2) of the running colours (its stitches copy in row r + WALKS + 2
+// behind the walk) and slot r % WALKS of the errors, shares and chart rows.
+template <uint16_t TYPE> class PIPELINE {
+  public:
+    PIPELINE(PASS *p, NEAREST_CACHE *nearest, CHART_ROWS *rows, WINDOW *w)
+        : p_(p), nearest_(nearest), rows_(rows), wait_(w)
+    {
     }
-    for (;;) {
-        for (int k = 1; k < count; k++) {
-            const int above = walk[k - 1].x;
-            const int known = above == W ? W : std::max(0, above - 2);
-            if (known > gathered[k]) {
-                if (k >= 2)
-                    spread_far<TYPE>(walk[k].line, p->share[k - 2], 3 * gathered[k], 3 * known);
-                spread_near<TYPE>(walk[k].line, p->share[k - 1], 3 * gathered[k], 3 * known);
-                gathered[k] = known;
-            }
-        }
-        int first = -1, last = -1;
-        for (int k = 0; k < count; k++) {
-            if (!started[k] && (k == 0 || walk[k - 1].x >= std::min(int(LEAD), W))) {
-                start_walk(&walk[k]);
-                started[k] = true;
-            }
-            if (started[k] && walk[k].x < W) {
-                if (first < 0)
-                    first = k;
-                last = k;
-            }
-        }
-        if (first < 0)
-            break;
-        const int n = std::min(int(BLOCK), W - walk[first].x);
-        if (!walk_group<TYPE>(&walk[first], last - first + 1, n, nearest))
-            return -1;
-        for (int k = first; k <= last; k++)
-            weigh_row<TYPE>(walk[k].err, p->share[k], 3 * (walk[k].x - n), 3 * walk[k].x);
-    }
-    for (int k = 0; k < count; k++)
-        GXSETVIRTUALSCANLINE(&all_symbols, start_row + y + k, rows->row[k]);
-    // The rows below: y + count from rows y + count - 2 and y + count - 1, y + count + 1
-    // from row y + count - 1.
-    if (y + count < p->depth) {
-        if (count >= 2)
-            spread_far<TYPE>(p->line[count], p->share[count - 2], 0, p->lanes);
-        spread_near<TYPE>(p->line[count], p->share[count - 1], 0, p->lanes);
-    }
-    if (y + count + 1 < p->depth)
-        spread_far<TYPE>(p->line[count + 1], p->share[count - 1], 0, p->lanes);
-    return 0;
-}
 
-template <uint16_t TYPE> int8_t pass(PASS *p, NEAREST_CACHE *nearest, WINDOW *w, CHART_ROWS *rows)
-{
-    for (int y = 0; y < p->depth; y += GROUP) {
-        updateWait(w, y, p->depth);
-        if (group_pass<TYPE>(p, y, std::min(int(GROUP), p->depth - y), nearest, rows) != 0)
-            return -1;
-        // The two rows below the group come first in the next; the group's buffers hold
-        // the rows after them, read while the group walked.
-        std::rotate(p->line, p->line + GROUP, p->line + GROUP + 2);
+    int8_t run()
+    {
+        const int depth = p_->depth;
+        while (first_ < depth) {
+            gather_all();
+            start_rows();
+            WALK *walking[WALKS] = {};
+            int count = 0;
+            for (int r = first_; r < next_; r++)
+                walking[count++] = &walk_[r % WALKS];
+            const int n = std::min(int(BLOCK), p_->width - walking[0]->x);
+            if (!walk_group<TYPE>(walking, count, n, nearest_))
+                return -1;
+            for (int r = first_; r < next_; r++) {
+                const WALK &w = walk_[r % WALKS];
+                weigh_row<TYPE>(w.err, p_->share[r % WALKS], 3 * (w.x - n), 3 * w.x);
+            }
+            if (walking[0]->x == p_->width)
+                finish_row();
+        }
+        return 0;
     }
-    return 0;
-}
+
+  private:
+    // How many columns of row s are done: all for rows above the chart and rows done.
+    int done(int s) const
+    {
+        if (s < first_)
+            return p_->width;
+        return s < next_ ? walk_[s % WALKS].x : 0;
+    }
+
+    // Every row of the window takes the shares that are known: from the row two above
+    // (Stucki) up to two columns short of where that row is, then from the row above
+    // as far as both are known, so that each stitch takes the farther row's shares
+    // first, as they were made.
+    void gather_all()
+    {
+        const int W = p_->width;
+        for (int q = std::max(first_, 1); q < std::min(first_ + WALKS + 2, p_->depth); q++) {
+            ROW &row = row_[q % (WALKS + 2)];
+            int16_t *line = p_->line[q % (WALKS + 2)];
+            auto known = [&](int s) {
+                const int d = done(s);
+                return d == W ? W : std::max(0, d - 2);
+            };
+            const bool from_far = TYPE == DITHER_STUCKI && q >= 2;
+            const int far = from_far ? known(q - 2) : W;
+            if (far > row.far_done) {
+                if (from_far)
+                    spread_far<TYPE>(line, p_->share[(q - 2) % WALKS], 3 * row.far_done, 3 * far);
+                row.far_done = far;
+            }
+            const int near = std::min(known(q - 1), row.far_done);
+            if (near > row.near_done) {
+                spread_near<TYPE>(line, p_->share[(q - 1) % WALKS], 3 * row.near_done, 3 * near);
+                row.near_done = near;
+            }
+        }
+    }
+
+    // The next row starts when fewer than WALKS walk and the row above is LEAD stitches
+    // on (or done): its first two stitches then have all their shares.
+    void start_rows()
+    {
+        const int W = p_->width;
+        while (next_ < p_->depth && next_ - first_ < WALKS &&
+               (next_ == first_ || done(next_ - 1) >= std::min(int(LEAD), W))) {
+            const int r = next_;
+            WALK &w = walk_[r % WALKS];
+            uint8_t *row = rows_->row[r % WALKS], *ahead = rows_->ahead[r % WALKS];
+            GXGETVIRTUALSCANLINE(&all_symbols, start_row + r, row);
+            w.written = row + start_col;
+            const int ahead_row = r + WALKS + 2;
+            if (ahead_row < p_->depth)
+                GXGETVIRTUALSCANLINE(&all_symbols, start_row + ahead_row, ahead);
+            w.ahead = ahead_row < p_->depth ? ahead + start_col : nullptr;
+            w.line = p_->line[r % (WALKS + 2)];
+            w.err = p_->err[r % WALKS];
+            w.colours = p_->colours;
+            w.x = 0;
+            start_walk(&w);
+            next_++;
+        }
+    }
+
+    // The lowest row walking is done: into the chart with it; the rows below take the
+    // rest of its shares, and the row WALKS + 2 below, read while it walked, joins the
+    // window.
+    void finish_row()
+    {
+        const int r = first_;
+        GXSETVIRTUALSCANLINE(&all_symbols, start_row + r, rows_->row[r % WALKS]);
+        first_++;
+        gather_all();
+        row_[r % (WALKS + 2)] = ROW{};
+        updateWait(wait_, first_, p_->depth);
+    }
+
+    PASS *p_;
+    NEAREST_CACHE *nearest_;
+    CHART_ROWS *rows_;
+    WINDOW *wait_;
+    WALK walk_[WALKS];
+    ROW row_[WALKS + 2];
+    int first_ = 0;  // the lowest row not done
+    int next_ = 0;   // the row to start next
+};
 
 }  // namespace
 
@@ -538,7 +584,7 @@ int8_t ditherfile()
     p.depth = Image_height;
     p.lanes = 3 * p.width;
     const size_t stride = size_t(p.lanes) + 2 * PAD;
-    p.store.reset(new (std::nothrow) int16_t[stride * (GROUP + 2 + 5 * GROUP)]());
+    p.store.reset(new (std::nothrow) int16_t[stride * (WALKS + 2 + 5 * WALKS)]());
     if (!p.store) {
         Error_message(MSG_NO_WINDOW, MSG_ORDINARY);
         return -1;
@@ -554,14 +600,14 @@ int8_t ditherfile()
     for (int i = 0; i < 256; i++)
         for (int a = 0; a < 3; a++)
             p.colours[i][a] = fi.palette[3 * i + a];
-    for (int k = 0; k < GROUP + 2 && k < p.depth; k++)
+    for (int k = 0; k < WALKS + 2 && k < p.depth; k++)
         if (load_row(k, p.line[k]) != 0)
             return -1;
 
     WINDOW *w = openWait(reduce_prompt(TX_MOVING), 1);
     CHART_ROWS rows;
     const size_t bytes = size_t(all_symbols.bplin);
-    rows.store.reset(new (std::nothrow) uint8_t[2 * GROUP * bytes]());
+    rows.store.reset(new (std::nothrow) uint8_t[2 * WALKS * bytes]());
     NEAREST_CACHE nearest;
     if (!rows.store ||
         nearest_begin(&nearest, reduce_state.palette, 1 << reduce_state.ditherbits) != 0) {
@@ -569,23 +615,23 @@ int8_t ditherfile()
         Error_message(MSG_NO_MEMORY, MSG_ORDINARY);
         return -1;
     }
-    for (int k = 0; k < GROUP; k++) {
+    for (int k = 0; k < WALKS; k++) {
         rows.row[k] = rows.store.get() + size_t(2 * k) * bytes;
         rows.ahead[k] = rows.row[k] + bytes;
     }
     int8_t result;
     switch (reduce_state.dithertype) {
     case DITHER_FLOYD:
-        result = pass<DITHER_FLOYD>(&p, &nearest, w, &rows);
+        result = PIPELINE<DITHER_FLOYD>(&p, &nearest, &rows, w).run();
         break;
     case DITHER_BURKES:
-        result = pass<DITHER_BURKES>(&p, &nearest, w, &rows);
+        result = PIPELINE<DITHER_BURKES>(&p, &nearest, &rows, w).run();
         break;
     case DITHER_STUCKI:
-        result = pass<DITHER_STUCKI>(&p, &nearest, w, &rows);
+        result = PIPELINE<DITHER_STUCKI>(&p, &nearest, &rows, w).run();
         break;
     default:
-        result = pass<DITHER_REMAP>(&p, &nearest, w, &rows);
+        result = PIPELINE<DITHER_REMAP>(&p, &nearest, &rows, w).run();
         break;
     }
     closeWait(w);

@@ -4,8 +4,8 @@
 // for nearest) to some colour of the block passes this test, so the lists give exactly
 // the full search's answer. A cube of 8 x 8 x 8 is listed from the list of the block of
 // 16 x 16 x 16 it lies in, which holds all entries that can be nearest in the cube, and
-// that block from the list of its block of 64 x 64 x 64. A list is padded to a multiple of four with its last entry, which is never strictly
-// nearer than itself.
+// that block from the list of its block of 64 x 64 x 64. A list is padded to a multiple of four
+// with its last entry, which is never strictly nearer than itself.
 #include "colour/nearest_colour.h"
 
 #include <algorithm>

@@ -53,21 +53,20 @@ inline size_t nearest_cube(int r, int g, int b)
     return size_t(((r & 0xF8) << 7) | ((g & 0xF8) << 2) | (b >> 3));
 }
 
-// The nearest of four entries; on a tie the earlier wins. *distance gets its distance.
-[[gnu::always_inline]] inline NEAREST_ENTRY nearest_of_four(const NEAREST_ENTRY *k, int r, int g,
-                                                            int b, int32_t *distance)
-{
 #if defined(__SSE2__)
-    // Lanes of 16 bits: the differences of each entry's red, green, blue (and index,
-    // weighed 0), squared and weighed in pairs; the keys distance x 4 + position make
-    // the least key the nearest entry with the lowest position.
+// The nearest of the four entries at k to `both` (the colour in lanes of 16 bits: red,
+// green, blue and one weighed 0, twice over); on a tie the earlier wins. Lanes of 16
+// bits hold the differences of each entry's red, green, blue (and index, weighed 0),
+// squared and weighed in pairs; the keys distance x 4 + position make the least key the
+// nearest entry with the lowest position. *distance gets its distance.
+[[gnu::always_inline]] inline NEAREST_ENTRY nearest_of_four_lanes(const NEAREST_ENTRY *k,
+                                                                  __m128i both, int32_t *distance)
+{
     const __m128i zero = _mm_setzero_si128();
     const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i *>(k));
-    const __m128i colour = _mm_unpacklo_epi8(
-        _mm_set1_epi32(int(uint32_t(r) | uint32_t(g) << 8 | uint32_t(b) << 16)), zero);
     const __m128i weight = _mm_setr_epi16(3, 4, 2, 0, 3, 4, 2, 0);
-    const __m128i d01 = _mm_sub_epi16(colour, _mm_unpacklo_epi8(four, zero));
-    const __m128i d23 = _mm_sub_epi16(colour, _mm_unpackhi_epi8(four, zero));
+    const __m128i d01 = _mm_sub_epi16(both, _mm_unpacklo_epi8(four, zero));
+    const __m128i d23 = _mm_sub_epi16(both, _mm_unpackhi_epi8(four, zero));
     const __m128 s01 = _mm_castsi128_ps(_mm_madd_epi16(d01, _mm_mullo_epi16(d01, weight)));
     const __m128 s23 = _mm_castsi128_ps(_mm_madd_epi16(d23, _mm_mullo_epi16(d23, weight)));
     const __m128i d = _mm_add_epi32(_mm_castps_si128(_mm_shuffle_ps(s01, s23, 0x88)),
@@ -82,6 +81,18 @@ inline size_t nearest_cube(int r, int g, int b)
     const uint32_t least = uint32_t(_mm_cvtsi128_si32(key));
     *distance = int32_t(least >> 2);
     return k[least & 3];
+}
+#endif
+
+// The nearest of four entries; on a tie the earlier wins. *distance gets its distance.
+[[gnu::always_inline]] inline NEAREST_ENTRY nearest_of_four(const NEAREST_ENTRY *k, int r, int g,
+                                                            int b, int32_t *distance)
+{
+#if defined(__SSE2__)
+    const __m128i colour =
+        _mm_unpacklo_epi8(_mm_set1_epi32(int(uint32_t(r) | uint32_t(g) << 8 | uint32_t(b) << 16)),
+                          _mm_setzero_si128());
+    return nearest_of_four_lanes(k, colour, distance);
 #else
     const int32_t d0 = nearest_distance(r, g, b, k[0]), d1 = nearest_distance(r, g, b, k[1]),
                   d2 = nearest_distance(r, g, b, k[2]), d3 = nearest_distance(r, g, b, k[3]);
@@ -108,8 +119,8 @@ inline size_t nearest_cube(int r, int g, int b)
 #if defined(__SSE2__)
 // The nearest entry to `colour` (lanes of 16 bits: red, green, blue, and a fourth that
 // is not used, the upper half 0) in *entry, and the error colour - entry in the same
-// lanes (the fourth lane undefined): the same search as nearest_entry, kept in vector
-// registers from the colour to the error.
+// lanes (the fourth lane undefined): the same search as nearest_entry, for a colour
+// that is kept in vector registers.
 [[gnu::always_inline]] inline __m128i nearest_error(const NEAREST_ENTRY (*quads)[4],
                                                     const uint32_t *tags, NEAREST_CACHE *c,
                                                     __m128i colour, NEAREST_ENTRY *entry)
@@ -120,37 +131,16 @@ inline size_t nearest_cube(int r, int g, int b)
         _mm_madd_epi16(_mm_srli_epi16(colour, 3), _mm_setr_epi16(1024, 32, 1, 0, 0, 0, 0, 0));
     const size_t cube =
         size_t(uint32_t(_mm_cvtsi128_si32(_mm_add_epi32(parts, _mm_srli_epi64(parts, 32)))));
+    NEAREST_ENTRY e;
     if (tags[cube] != 1) [[unlikely]] {
-        const NEAREST_ENTRY e =
-            nearest_rest(c, _mm_extract_epi16(colour, 0), _mm_extract_epi16(colour, 1),
+        e = nearest_rest(c, _mm_extract_epi16(colour, 0), _mm_extract_epi16(colour, 1),
                          _mm_extract_epi16(colour, 2));
-        *entry = e;
-        return _mm_sub_epi16(colour, _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(e)), zero));
+    } else {
+        int32_t distance;
+        e = nearest_of_four_lanes(quads[cube], _mm_unpacklo_epi64(colour, colour), &distance);
     }
-    // As in nearest_of_four, with the differences kept: the least key's lane picks its
-    // entry's difference out of d01 or d23.
-    const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i *>(quads[cube]));
-    const __m128i both = _mm_unpacklo_epi64(colour, colour);
-    const __m128i weight = _mm_setr_epi16(3, 4, 2, 0, 3, 4, 2, 0);
-    const __m128i d01 = _mm_sub_epi16(both, _mm_unpacklo_epi8(four, zero));
-    const __m128i d23 = _mm_sub_epi16(both, _mm_unpackhi_epi8(four, zero));
-    const __m128 s01 = _mm_castsi128_ps(_mm_madd_epi16(d01, _mm_mullo_epi16(d01, weight)));
-    const __m128 s23 = _mm_castsi128_ps(_mm_madd_epi16(d23, _mm_mullo_epi16(d23, weight)));
-    const __m128i d = _mm_add_epi32(_mm_castps_si128(_mm_shuffle_ps(s01, s23, 0x88)),
-                                    _mm_castps_si128(_mm_shuffle_ps(s01, s23, 0xDD)));
-    const __m128i keys = _mm_or_si128(_mm_slli_epi32(d, 2), _mm_setr_epi32(0, 1, 2, 3));
-    __m128i least = keys;
-    __m128i other = _mm_shuffle_epi32(least, 0x4E);
-    __m128i less = _mm_cmplt_epi32(other, least);
-    least = _mm_or_si128(_mm_and_si128(less, other), _mm_andnot_si128(less, least));
-    other = _mm_shuffle_epi32(least, 0xB1);
-    less = _mm_cmplt_epi32(other, least);
-    least = _mm_or_si128(_mm_and_si128(less, other), _mm_andnot_si128(less, least));
-    *entry = quads[cube][uint32_t(_mm_cvtsi128_si32(least)) & 3];
-    const __m128i chosen = _mm_cmpeq_epi32(keys, least);  // one lane: the keys differ
-    const __m128i picked = _mm_or_si128(_mm_and_si128(d01, _mm_shuffle_epi32(chosen, 0x50)),
-                                        _mm_and_si128(d23, _mm_shuffle_epi32(chosen, 0xFA)));
-    return _mm_or_si128(picked, _mm_srli_si128(picked, 8));
+    *entry = e;
+    return _mm_sub_epi16(colour, _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(e)), zero));
 }
 #endif
 
