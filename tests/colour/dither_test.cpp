@@ -1,5 +1,6 @@
 // tests/colour/dither_test.cpp — the three kernels' shares, clamping, the edges of the
 // chart, and a whole Floyd-Steinberg pass worked out by hand.
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <map>
 #include <random>
@@ -220,7 +221,7 @@ Rows reference_pass(uint16_t type, const Rows &start, const uint8_t *palette, in
             for (int a = 0; a < 3; a++)
                 running[size_t(y)][size_t(3 * x + a)] =
                     fi.palette[3 * colourtest::cell_value(start[size_t(y)][size_t(x)]) + a];
-    static std::vector<uint8_t> spare(3 * 64, 0);
+    std::vector<uint8_t> spare(size_t(3 * width), 0);  // the rows below the chart
     Rows out(size_t(depth), std::string(size_t(width), '.'));
     for (int y = 0; y < depth; y++)
         for (int x = 0; x < width; x++) {
@@ -270,16 +271,20 @@ TEST_F(Ditherfile, TheFastPassMatchesTheStitchByStitchRules)
     }
 }
 
-// Narrow and short charts, where every stitch is near an edge, and full palettes with
-// duplicate and close entries, whose nearest colours are mostly close calls and ties.
-TEST_F(Ditherfile, TheFastPassMatchesOnNarrowChartsAndFullPalettes)
+// Narrow and short charts, where every stitch is near an edge; charts wide enough for
+// rows to be walked side by side, several blocks apart, and to start as rows above end;
+// and full palettes with duplicate and close entries, whose nearest colours are mostly
+// close calls and ties.
+TEST_F(Ditherfile, TheFastPassMatchesOnNarrowAndWideChartsAndFullPalettes)
 {
     std::mt19937 rng(11);
     const struct {
         int width, depth, bits;
-    } cases[] = {{1, 6, 7}, {2, 5, 7}, {3, 4, 3}, {4, 1, 7}, {6, 2, 5}, {29, 17, 7}};
+    } cases[] = {{1, 6, 7},  {2, 5, 7},    {3, 4, 3},   {4, 1, 7},
+                 {6, 2, 5},  {29, 17, 7},  {150, 8, 5}, {101, 7, 7},
+                 {97, 2, 3}, {240, 11, 4}};
     for (const auto &c : cases) {
-        begin(32, 20);
+        begin(std::max(32, c.width + 4), std::max(20, c.depth + 4));
         for (int v = 0; v < 36; v++)
             colour(v, int(rng() % 256), int(rng() % 256), int(rng() % 256));
         colour(7, 255, 255, 255);
