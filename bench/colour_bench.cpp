@@ -192,29 +192,42 @@ void args_kind_size_bits(benchmark::internal::Benchmark *b, std::initializer_lis
                 b->Args({kind, size, bits});
 }
 
-BENCHMARK(median_cut_remap)->Apply(args_size_bits)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(remap_only)->Apply(args_size_bits)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Each benchmark is repeated and its best repetition kept, as the peers' best run is:
+// the machine's other load can only slow a run down.
+void best_of_runs(benchmark::internal::Benchmark *b)
+{
+    b->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->MinTime(0.2)
+        ->Repetitions(3)
+        ->ReportAggregatesOnly(true)
+        ->ComputeStatistics("best", [](const std::vector<double> &v) {
+            return *std::min_element(v.begin(), v.end());
+        });
+}
+
+BENCHMARK(median_cut_remap)->Apply(args_size_bits)->Apply(best_of_runs);
+BENCHMARK(remap_only)->Apply(args_size_bits)->Apply(best_of_runs);
 BENCHMARK(diffusion)
     ->Apply([](benchmark::internal::Benchmark *b) {
         args_kind_size_bits(b, {2, 3, 4});
     })
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+    ->Apply(best_of_runs);
 BENCHMARK(ordered)
     ->Apply([](benchmark::internal::Benchmark *b) {
         args_kind_size_bits(b, {0, 1, 2});
     })
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+    ->Apply(best_of_runs);
 
-// Keeps the real time (ms per iteration) of every run by name.
+// Keeps the best real time (ms per iteration) of every benchmark by name.
 class Keeper : public benchmark::ConsoleReporter {
   public:
     std::map<std::string, double> ms;
     void ReportRuns(const std::vector<Run> &runs) override
     {
         for (const Run &r : runs)
-            ms[r.benchmark_name()] = r.GetAdjustedRealTime();
+            if (r.aggregate_name == "best")
+                ms[r.run_name.function_name + "/" + r.run_name.args] = r.GetAdjustedRealTime();
         ConsoleReporter::ReportRuns(runs);
     }
 };
@@ -352,27 +365,25 @@ int main(int argc, char **argv)
             };
             const std::string sb = std::to_string(size) + "/" + std::to_string(bits);
             std::printf("%dx%d, %d colours\n", SIZES[size][0], SIZES[size][1], colours);
-            const double cut = ours("median_cut_remap/" + sb + "/real_time");
+            const double cut = ours("median_cut_remap/" + sb);
             print_ratio("median cut + remap vs Pillow quantize(MEDIANCUT)", cut,
                         peer("mediancut " + std::to_string(colours)));
             print_ratio("median cut + remap vs ImageMagick -colors +dither", cut,
                         run_magick(ppm, "+dither -colors " + std::to_string(colours)));
             for (int way = 2; way <= 4; way++) {
-                const double d = ours("diffusion/" + std::to_string(way) + "/" + sb + "/real_time");
+                const double d = ours("diffusion/" + std::to_string(way) + "/" + sb);
                 std::snprintf(label, sizeof label, "%s vs Pillow Floyd-Steinberg remap",
                               way_name[way]);
                 print_ratio(label, d, peer("fs_remap " + std::to_string(colours)));
             }
-            const double fs_full = cut - ours("remap_only/" + sb + "/real_time") +
-                                   ours("diffusion/2/" + sb + "/real_time");
+            const double fs_full = cut - ours("remap_only/" + sb) + ours("diffusion/2/" + sb);
             print_ratio(
                 "median cut + Floyd-Steinberg vs ImageMagick -colors (dithered)", fs_full,
                 run_magick(ppm, "-dither FloydSteinberg -colors " + std::to_string(colours)));
-            const double remap = ours("remap_only/" + sb + "/real_time");
+            const double remap = ours("remap_only/" + sb);
             for (int m = 0; m < 3; m++) {
                 std::snprintf(label, sizeof label, "ordered, %s vs our remap", matrix_name[m]);
-                print_ratio(label, ours("ordered/" + std::to_string(m) + "/" + sb + "/real_time"),
-                            remap);
+                print_ratio(label, ours("ordered/" + std::to_string(m) + "/" + sb), remap);
             }
         }
     }

@@ -256,6 +256,26 @@ static void fill_thresholds(const uint8_t *colour, const int *offset, int levels
     }
 }
 
+// One row: the cell in column x takes its index's result at the threshold of matrix
+// column x % SIDE, read from phase[x % SIDE]; an index met for the first time is filled.
+template <int SIDE, typename FILL>
+static void convert_row(const uint8_t *in, uint8_t *out, int width, const uint8_t *const *phase,
+                        const bool *filled, FILL &fill)
+{
+    auto one = [&](int x, int k) {
+        const int v = in[x];
+        if (!filled[v]) [[unlikely]]
+            fill(v);
+        out[x] = phase[k][v];
+    };
+    int x = 0;
+    for (; x + SIDE <= width; x += SIDE)
+        for (int k = 0; k < SIDE; k++)
+            one(x + k, k);
+    for (int k = 0; x < width; x++, k++)
+        one(x, k);
+}
+
 int GXVIRTUALCONVERT(GXHEADER *src, const uint8_t *src_palette, GXHEADER *dst)
 {
     if (!src || !dst || !src_palette || !src->vptr || !dst->vptr || conv.count == 0)
@@ -279,30 +299,34 @@ int GXVIRTUALCONVERT(GXHEADER *src, const uint8_t *src_palette, GXHEADER *dst)
     for (int t = 0; t < levels; t++)
         offset[t] = spread * (2 * t + 1 - levels) / (2 * levels);
 
-    // The results of each source index over all thresholds, found the first time the
-    // index is met.
+    // The results of each source index over all thresholds, threshold t of index v at
+    // t x 256 + v, found the first time the index is met.
     std::vector<uint8_t> table(size_t(256) * size_t(levels));
     bool filled[256] = {};
-    // Threshold of every column for each row of the matrix.
-    std::vector<uint8_t> level_rows(size_t(m.side) * size_t(width));
-    for (int y = 0; y < m.side; y++)
-        for (int x = 0; x < width; x++)
-            level_rows[size_t(y) * size_t(width) + size_t(x)] = m.at[y][x % m.side];
+    auto fill = [&](int v) {
+        uint8_t results[MAX_LEVELS];
+        fill_thresholds(&src_palette[3 * v], offset, levels, by_green, results);
+        for (int t = 0; t < levels; t++)
+            table[size_t(t) * 256 + size_t(v)] = results[t];
+        filled[v] = true;
+    };
 
     std::vector<uint8_t> in(size_t(src->bplin)), out(size_t(dst->bplin));
     for (int y = 0; y < height; y++) {
         if (GXGETVIRTUALSCANLINE(src, y, in.data()) != gxSUCCESS)
             return gxERR_BADARG;
-        const uint8_t *levels_here = &level_rows[size_t(y % m.side) * size_t(width)];
-        for (int x = 0; x < width; x++) {
-            const int v = in[size_t(x)];
-            if (!filled[v]) {
-                fill_thresholds(&src_palette[3 * v], offset, levels, by_green,
-                                &table[size_t(v) * size_t(levels)]);
-                filled[v] = true;
-            }
-            out[size_t(x)] = table[size_t(v) * size_t(levels) + levels_here[x]];
-        }
+        // The table of each column of the matrix on this row.
+        const uint8_t *phase[MAX_SIDE];
+        for (int k = 0; k < m.side; k++)
+            phase[k] = &table[size_t(m.at[y % m.side][k]) * 256];
+        if (m.side == 4)
+            convert_row<4>(in.data(), out.data(), width, phase, filled, fill);
+        else if (m.side == 6)
+            convert_row<6>(in.data(), out.data(), width, phase, filled, fill);
+        else if (m.side == 8)
+            convert_row<8>(in.data(), out.data(), width, phase, filled, fill);
+        else
+            convert_row<1>(in.data(), out.data(), width, phase, filled, fill);
         if (GXSETVIRTUALSCANLINE(dst, y, out.data()) != gxSUCCESS)
             return gxERR_BADARG;
     }
