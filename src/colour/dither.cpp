@@ -108,7 +108,7 @@ namespace {
 // Rows go through the pass two at a time: row y + 1 trails row y by LEAD stitches, so
 // that the two rows' stitch-by-stitch dependencies run side by side. Row y's shares for
 // row y + 1 are added BLOCK stitches at a time, before row y + 1 reads them.
-enum { PAD = 8, BLOCK = 16, LEAD = 2 * BLOCK, WALKS = 3 };
+enum { PAD = 8, BLOCK = 32, LEAD = BLOCK + 8, WALKS = 3 };
 
 // Buffers of one pass, in lanes of one component each (column x, component a at lane
 // 3x + a), with PAD zero lanes before and after so that neighbours past the edges read
@@ -144,7 +144,15 @@ template <int WEIGHT, int DIVISOR> constexpr SHARE_TABLE<WEIGHT, DIVISOR> share_
 // (error x WEIGHT) / DIVISOR truncated toward zero in every lane.
 template <int WEIGHT, int DIVISOR> [[gnu::always_inline]] inline __m128i weigh_lanes(__m128i err)
 {
-    if constexpr (DIVISOR == 16 || DIVISOR == 32) {
+    constexpr int STEP = DIVISOR % WEIGHT == 0 ? DIVISOR / WEIGHT : 0;
+    if constexpr (STEP != 0 && (STEP & (STEP - 1)) == 0) {
+        // e x WEIGHT / DIVISOR is e / STEP: rounded toward zero by a shift of e, raised
+        // by STEP - 1 when negative.
+        const int shift = __builtin_ctz(unsigned(STEP));
+        const __m128i sign = _mm_srai_epi16(err, 15);
+        return _mm_srai_epi16(_mm_add_epi16(err, _mm_and_si128(sign, _mm_set1_epi16(STEP - 1))),
+                              shift);
+    } else if constexpr (DIVISOR == 16 || DIVISOR == 32) {
         const int shift = DIVISOR == 16 ? 4 : 5;
         const __m128i p = _mm_mullo_epi16(err, _mm_set1_epi16(WEIGHT));
         const __m128i sign = _mm_srai_epi16(p, 15);
