@@ -1,10 +1,14 @@
-// colour/dither.cpp — error diffusion by Floyd-Steinberg, Burkes or Stucki. Three line
-// buffers hold the running colours of rows y, y + 1 and y + 2 (R, G, B per column);
-// a stitch's own running colour is never changed, only neighbours not yet visited get
-// a share of its error. Each share is (error x weight) / divisor, truncated toward
-// zero, computed from the full error, and added with clamping: what truncation loses
-// is dropped. The pass reads and writes the chart a row at a time, polling for an abort
-// before every stitch it copies; an aborted pass leaves the row it was on unwritten.
+// colour/dither.cpp — error diffusion by Floyd-Steinberg, Burkes or Stucki. Line
+// buffers hold the running colours of the rows being walked and the two below them
+// (R, G, B per column); a stitch's own running colour is never changed, only neighbours
+// not yet visited get a share of its error. Each share is (error x weight) / divisor,
+// truncated toward zero, computed from the full error, and added with clamping: what
+// truncation loses is dropped. Every stitch gets its shares in the order the stitches
+// are visited, row by row from the top and left to right, so the result is that of a
+// walk stitch by stitch, although three rows are walked side by side (each row's walk
+// depends on its stitch before, so one walk alone would leave the processor waiting).
+// The pass reads and writes the chart a row at a time, polling for an abort before
+// every stitch it copies; an aborted pass leaves the rows it was on unwritten.
 #include "colour/dither.h"
 
 #include <algorithm>
@@ -105,9 +109,9 @@ void diffuseStucki(uint8_t *line1, uint8_t *line2, uint8_t *line3, int x, int y,
 
 namespace {
 
-// Rows go through the pass two at a time: row y + 1 trails row y by LEAD stitches, so
-// that the two rows' stitch-by-stitch dependencies run side by side. Row y's shares for
-// row y + 1 are added BLOCK stitches at a time, before row y + 1 reads them.
+// Rows are walked WALKS at a time, BLOCK stitches per step, each row at least LEAD
+// stitches behind the row above, so that a row's shares for the rows below are added
+// before those rows read them.
 enum { PAD = 8, BLOCK = 32, LEAD = BLOCK + 8, WALKS = 3 };
 
 // Buffers of one pass, in lanes of one component each (column x, component a at lane
@@ -116,8 +120,8 @@ enum { PAD = 8, BLOCK = 32, LEAD = BLOCK + 8, WALKS = 3 };
 struct PASS {
     int width = 0, depth = 0, lanes = 0;
     std::unique_ptr<int16_t[]> store;
-    int16_t *line[WALKS + 2] = {};  // running colours of a group of rows and the two below
-    int16_t *err[WALKS] = {};       // the errors of the group's rows
+    int16_t *line[WALKS + 2] = {};  // running colours of the rows walked and the two below
+    int16_t *err[WALKS] = {};       // the errors of the rows walked
     int16_t *share[WALKS][4] = {};  // those errors weighed: the shares of the rows below
     int16_t colours[256][4] = {};   // the chart's palette: red, green, blue, 0
 };

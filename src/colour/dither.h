@@ -1,8 +1,7 @@
 // colour/dither.h — error diffusion: moves every stitch of the chart to a colour of the
 // new palette in reduce_state (colour/reduce.h), row by row from the top and left to
 // right, spreading each stitch's colour error onto the stitches right of and below it
-// that have not been visited. Line buffers hold the running colours of three rows, as
-// R, G, B bytes per column.
+// that have not been visited.
 #pragma once
 #include <cstdint>
 
