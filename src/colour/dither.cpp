@@ -132,6 +132,7 @@ inline int16_t clamp_add(int v, int share)
     return int16_t(v < 0 ? 0 : (v > 255 ? 255 : v));
 }
 
+#if !defined(__SSE2__)
 // (error x WEIGHT) / DIVISOR truncated toward zero, for every error -255 ... 255: one
 // load in the stitch loop instead of a division.
 template <int WEIGHT, int DIVISOR> struct SHARE_TABLE {
@@ -143,6 +144,7 @@ template <int WEIGHT, int DIVISOR> struct SHARE_TABLE {
     }
 };
 template <int WEIGHT, int DIVISOR> constexpr SHARE_TABLE<WEIGHT, DIVISOR> share_table{};
+#endif
 
 #if defined(__SSE2__)
 // (error x WEIGHT) / DIVISOR truncated toward zero in every lane.
