@@ -458,121 +458,116 @@ struct ROW {
 // walks stay side by side from the top of the chart to the bottom. Row r's buffers are
 // slot r % (WALKS + 2) of the running colours (its stitches copy in row r + WALKS + 2
 // behind the walk) and slot r % WALKS of the errors, shares and chart rows.
-template <uint16_t TYPE> class PIPELINE {
-  public:
-    PIPELINE(PASS *p, NEAREST_CACHE *nearest, CHART_ROWS *rows, WINDOW *w)
-        : p_(p), nearest_(nearest), rows_(rows), wait_(w)
-    {
-    }
-
-    int8_t run()
-    {
-        const int depth = p_->depth;
-        while (first_ < depth) {
-            gather_all();
-            start_rows();
-            WALK *walking[WALKS] = {};
-            int count = 0;
-            for (int r = first_; r < next_; r++)
-                walking[count++] = &walk_[r % WALKS];
-            const int n = std::min(int(BLOCK), p_->width - walking[0]->x);
-            if (!walk_group<TYPE>(walking, count, n, nearest_))
-                return -1;
-            for (int r = first_; r < next_; r++) {
-                const WALK &w = walk_[r % WALKS];
-                weigh_row<TYPE>(w.err, p_->share[r % WALKS], 3 * (w.x - n), 3 * w.x);
-            }
-            if (walking[0]->x == p_->width)
-                finish_row();
-        }
-        return 0;
-    }
-
-  private:
-    // How many columns of row s are done: all for rows above the chart and rows done.
-    int done(int s) const
-    {
-        if (s < first_)
-            return p_->width;
-        return s < next_ ? walk_[s % WALKS].x : 0;
-    }
-
-    // Every row of the window takes the shares that are known: from the row two above
-    // (Stucki) up to two columns short of where that row is, then from the row above
-    // as far as both are known, so that each stitch takes the farther row's shares
-    // first, as they were made.
-    void gather_all()
-    {
-        const int W = p_->width;
-        for (int q = std::max(first_, 1); q < std::min(first_ + WALKS + 2, p_->depth); q++) {
-            ROW &row = row_[q % (WALKS + 2)];
-            int16_t *line = p_->line[q % (WALKS + 2)];
-            auto known = [&](int s) {
-                const int d = done(s);
-                return d == W ? W : std::max(0, d - 2);
-            };
-            const bool from_far = TYPE == DITHER_STUCKI && q >= 2;
-            const int far = from_far ? known(q - 2) : W;
-            if (far > row.far_done) {
-                if (from_far)
-                    spread_far<TYPE>(line, p_->share[(q - 2) % WALKS], 3 * row.far_done, 3 * far);
-                row.far_done = far;
-            }
-            const int near = std::min(known(q - 1), row.far_done);
-            if (near > row.near_done) {
-                spread_near<TYPE>(line, p_->share[(q - 1) % WALKS], 3 * row.near_done, 3 * near);
-                row.near_done = near;
-            }
-        }
-    }
-
-    // The next row starts when fewer than WALKS walk and the row above is LEAD stitches
-    // on (or done): its first two stitches then have all their shares.
-    void start_rows()
-    {
-        const int W = p_->width;
-        while (next_ < p_->depth && next_ - first_ < WALKS &&
-               (next_ == first_ || done(next_ - 1) >= std::min(int(LEAD), W))) {
-            const int r = next_;
-            WALK &w = walk_[r % WALKS];
-            uint8_t *row = rows_->row[r % WALKS], *ahead = rows_->ahead[r % WALKS];
-            GXGETVIRTUALSCANLINE(&all_symbols, start_row + r, row);
-            w.written = row + start_col;
-            const int ahead_row = r + WALKS + 2;
-            if (ahead_row < p_->depth)
-                GXGETVIRTUALSCANLINE(&all_symbols, start_row + ahead_row, ahead);
-            w.ahead = ahead_row < p_->depth ? ahead + start_col : nullptr;
-            w.line = p_->line[r % (WALKS + 2)];
-            w.err = p_->err[r % WALKS];
-            w.colours = p_->colours;
-            w.x = 0;
-            start_walk(&w);
-            next_++;
-        }
-    }
-
-    // The lowest row walking is done: into the chart with it; the rows below take the
-    // rest of its shares, and the row WALKS + 2 below, read while it walked, joins the
-    // window.
-    void finish_row()
-    {
-        const int r = first_;
-        GXSETVIRTUALSCANLINE(&all_symbols, start_row + r, rows_->row[r % WALKS]);
-        first_++;
-        gather_all();
-        row_[r % (WALKS + 2)] = ROW{};
-        updateWait(wait_, first_, p_->depth);
-    }
-
-    PASS *p_;
-    NEAREST_CACHE *nearest_;
-    CHART_ROWS *rows_;
-    WINDOW *wait_;
-    WALK walk_[WALKS];
-    ROW row_[WALKS + 2];
-    int first_ = 0;  // the lowest row not done
-    int next_ = 0;   // the row to start next
+struct PIPELINE {
+    PASS *p = nullptr;
+    NEAREST_CACHE *nearest = nullptr;
+    CHART_ROWS *rows = nullptr;
+    WINDOW *wait = nullptr;
+    WALK walk[WALKS];
+    ROW row[WALKS + 2];
+    int first = 0;  // the lowest row not done
+    int next = 0;   // the row to start next
 };
+
+// How many columns of row s are done: all for rows above the chart and rows done.
+int columns_done(const PIPELINE &q, int s)
+{
+    if (s < q.first)
+        return q.p->width;
+    return s < q.next ? q.walk[s % WALKS].x : 0;
+}
+
+// Every row of the window takes the shares that are known: from the row two above
+// (Stucki) up to two columns short of where that row is, then from the row above as far
+// as both are known, so that each stitch takes the farther row's shares first, as they
+// were made.
+template <uint16_t TYPE> void gather_all(PIPELINE *q)
+{
+    const PASS *p = q->p;
+    const int W = p->width;
+    auto known = [&](int s) {
+        const int d = columns_done(*q, s);
+        return d == W ? W : std::max(0, d - 2);
+    };
+    for (int r = std::max(q->first, 1); r < std::min(q->first + WALKS + 2, p->depth); r++) {
+        ROW &row = q->row[r % (WALKS + 2)];
+        int16_t *line = p->line[r % (WALKS + 2)];
+        const bool from_far = TYPE == DITHER_STUCKI && r >= 2;
+        const int far = from_far ? known(r - 2) : W;
+        if (far > row.far_done) {
+            if (from_far)
+                spread_far<TYPE>(line, p->share[(r - 2) % WALKS], 3 * row.far_done, 3 * far);
+            row.far_done = far;
+        }
+        const int near = std::min(known(r - 1), row.far_done);
+        if (near > row.near_done) {
+            spread_near<TYPE>(line, p->share[(r - 1) % WALKS], 3 * row.near_done, 3 * near);
+            row.near_done = near;
+        }
+    }
+}
+
+// The next row starts when fewer than WALKS walk and the row above is LEAD stitches on
+// (or done): its first two stitches then have all their shares.
+void start_rows(PIPELINE *q)
+{
+    const PASS *p = q->p;
+    while (
+        q->next < p->depth && q->next - q->first < WALKS &&
+        (q->next == q->first || columns_done(*q, q->next - 1) >= std::min(int(LEAD), p->width))) {
+        const int r = q->next;
+        WALK &w = q->walk[r % WALKS];
+        uint8_t *row = q->rows->row[r % WALKS], *ahead = q->rows->ahead[r % WALKS];
+        GXGETVIRTUALSCANLINE(&all_symbols, start_row + r, row);
+        w.written = row + start_col;
+        const int ahead_row = r + WALKS + 2;
+        if (ahead_row < p->depth)
+            GXGETVIRTUALSCANLINE(&all_symbols, start_row + ahead_row, ahead);
+        w.ahead = ahead_row < p->depth ? ahead + start_col : nullptr;
+        w.line = p->line[r % (WALKS + 2)];
+        w.err = p->err[r % WALKS];
+        w.colours = p->colours;
+        w.x = 0;
+        start_walk(&w);
+        q->next++;
+    }
+}
+
+// The lowest row walking is done: into the chart with it; the rows below take the rest
+// of its shares, and the row WALKS + 2 below, read while it walked, joins the window.
+template <uint16_t TYPE> void finish_row(PIPELINE *q)
+{
+    const int r = q->first;
+    GXSETVIRTUALSCANLINE(&all_symbols, start_row + r, q->rows->row[r % WALKS]);
+    q->first++;
+    gather_all<TYPE>(q);
+    q->row[r % (WALKS + 2)] = ROW{};
+    updateWait(q->wait, q->first, q->p->depth);
+}
+
+// The whole pass: 0, or -1 at once on an abort.
+template <uint16_t TYPE> int8_t run_pipeline(PIPELINE *q)
+{
+    const PASS *p = q->p;
+    while (q->first < p->depth) {
+        gather_all<TYPE>(q);
+        start_rows(q);
+        WALK *walking[WALKS] = {};
+        int count = 0;
+        for (int r = q->first; r < q->next; r++)
+            walking[count++] = &q->walk[r % WALKS];
+        const int n = std::min(int(BLOCK), p->width - walking[0]->x);
+        if (!walk_group<TYPE>(walking, count, n, q->nearest))
+            return -1;
+        for (int r = q->first; r < q->next; r++) {
+            const WALK &w = q->walk[r % WALKS];
+            weigh_row<TYPE>(w.err, p->share[r % WALKS], 3 * (w.x - n), 3 * w.x);
+        }
+        if (walking[0]->x == p->width)
+            finish_row<TYPE>(q);
+    }
+    return 0;
+}
 
 }  // namespace
 
@@ -633,19 +628,24 @@ int8_t ditherfile()
         rows.row[k] = rows.store.get() + size_t(2 * k) * bytes;
         rows.ahead[k] = rows.row[k] + bytes;
     }
+    PIPELINE pipeline;
+    pipeline.p = &p;
+    pipeline.nearest = &nearest;
+    pipeline.rows = &rows;
+    pipeline.wait = w;
     int8_t result;
     switch (reduce_state.dithertype) {
     case DITHER_FLOYD:
-        result = PIPELINE<DITHER_FLOYD>(&p, &nearest, &rows, w).run();
+        result = run_pipeline<DITHER_FLOYD>(&pipeline);
         break;
     case DITHER_BURKES:
-        result = PIPELINE<DITHER_BURKES>(&p, &nearest, &rows, w).run();
+        result = run_pipeline<DITHER_BURKES>(&pipeline);
         break;
     case DITHER_STUCKI:
-        result = PIPELINE<DITHER_STUCKI>(&p, &nearest, &rows, w).run();
+        result = run_pipeline<DITHER_STUCKI>(&pipeline);
         break;
     default:
-        result = PIPELINE<DITHER_REMAP>(&p, &nearest, &rows, w).run();
+        result = run_pipeline<DITHER_REMAP>(&pipeline);
         break;
     }
     closeWait(w);
