@@ -228,6 +228,7 @@ template <int N> void gather(int16_t *line, const GATHER<N> &g, int begin, int e
     const __m128i zero = _mm_setzero_si128(), top = _mm_set1_epi16(255);
     for (; i + 8 <= end; i += 8) {
         __m128i v = _mm_loadu_si128((const __m128i *)(line + i));
+#pragma GCC unroll 8
         for (int k = 0; k < N; k++) {
             v = _mm_add_epi16(v, _mm_loadu_si128((const __m128i *)(g.from[k] + i)));
             v = _mm_min_epi16(_mm_max_epi16(v, zero), top);
