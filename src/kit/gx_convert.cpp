@@ -269,9 +269,11 @@ static void convert_row(const uint8_t *in, uint8_t *out, int width, const uint8_
         out[x] = phase[k][v];
     };
     int x = 0;
-    for (; x + SIDE <= width; x += SIDE)
+    for (; x + SIDE <= width; x += SIDE) {
+#pragma GCC unroll 8
         for (int k = 0; k < SIDE; k++)
             one(x + k, k);
+    }
     for (int k = 0; x < width; x++, k++)
         one(x, k);
 }
