@@ -157,12 +157,12 @@ void kit_quit()
 
 void kit_poll_events()
 {
-    kit_poll_events_inline();
+    kit_poll_inline(0);
 }
 
 void kit_poll_keys()
 {
-    kit_poll_keys_inline();
+    kit_poll_inline(1);
 }
 
 const char *kit_out_dir()

@@ -80,28 +80,28 @@ void kit_poll_keys();              // kit_poll_events for the keyboard polls
 // SDL backend: pumps the events when a few ms went by, and sets sdl_polls_left.
 void sdl_poll();
 
-// The bodies of kit_poll_events and kit_poll_keys, inlined where the input is polled
-// once per pixel. Headless, a poll is one tick of the clock and the script runs only
-// when its time has come; in a window the backend looks at the clock once in a few
-// polls (sdl_poll says how many).
-inline void kit_poll_events_inline()
+// The body of kit_poll_events (key_poll 0) and kit_poll_keys (1), inlined where the
+// input is polled once per pixel. Headless, a poll is one tick of the clock and the
+// script runs only when its time has come (or, for a key poll, when it waits for one);
+// in a window the backend looks at the clock once in a few polls (sdl_poll says how
+// many).
+inline void kit_poll_inline(int key_poll)
 {
     if (kit_input.backend == KIT_BACKEND_HEADLESS) {
-        if (++kit_input.virtual_ms >= kit_input.wake_ms) [[unlikely]]
-            headless_step(0);
+        if (++kit_input.virtual_ms >= kit_input.wake_ms || (key_poll && kit_input.key_poll_wakes))
+            [[unlikely]]
+            headless_step(key_poll);
     } else if (--kit_input.sdl_polls_left <= 0) [[unlikely]] {
         sdl_poll();
     }
 }
 
-inline void kit_poll_keys_inline()
+// Something a poll would report: a key queued, or (when `buttons`) a button held or
+// pressed since the last read.
+inline bool kit_input_pending(int buttons)
 {
-    if (kit_input.backend == KIT_BACKEND_HEADLESS) {
-        if (++kit_input.virtual_ms >= kit_input.wake_ms || kit_input.key_poll_wakes) [[unlikely]]
-            headless_step(1);
-    } else if (--kit_input.sdl_polls_left <= 0) [[unlikely]] {
-        sdl_poll();
-    }
+    return kit_input.keys.count > 0 ||
+           (buttons && (kit_input.mouse.buttons | kit_input.mouse.latched) != 0);
 }
 void headless_key_read();  // the program took a byte from the queue
 void headless_buttons_read(int mask);

@@ -8,7 +8,7 @@
 // 1 when a key is in the queue (bios_key_waiting).
 inline int kit_key_waiting()
 {
-    kit_poll_keys_inline();
+    kit_poll_inline(1);
     return kit_input.keys.count > 0;
 }
 
@@ -17,7 +17,7 @@ int kit_take_buttons();  // the buttons down or latched, unlatched and reported 
 // The mouse buttons held or pressed since the last read (GRGETMOUSEBUTTONS).
 inline int kit_mouse_buttons()
 {
-    kit_poll_events_inline();
+    kit_poll_inline(0);
     if ((kit_input.mouse.buttons | kit_input.mouse.latched) == 0) [[likely]]
         return 0;
     return kit_take_buttons();
@@ -29,8 +29,7 @@ inline int kit_mouse_buttons()
 // caller's polls read the mouse buttons too (a held or latched button counts as found).
 inline int kit_polls_quiet(int ticks, int buttons)
 {
-    if (kit_input.keys.count > 0 ||
-        (buttons && (kit_input.mouse.buttons | kit_input.mouse.latched) != 0))
+    if (kit_input_pending(buttons))
         return 0;
     if (kit_input.backend == KIT_BACKEND_HEADLESS) {
         if (kit_input.key_poll_wakes || kit_input.virtual_ms + uint64_t(ticks) >= kit_input.wake_ms)
@@ -41,8 +40,7 @@ inline int kit_polls_quiet(int ticks, int buttons)
     // In a window the first of the polls would look at the events when a look is due.
     if (kit_input.sdl_polls_left <= ticks) {
         sdl_poll();
-        if (kit_input.keys.count > 0 ||
-            (buttons && (kit_input.mouse.buttons | kit_input.mouse.latched) != 0))
+        if (kit_input_pending(buttons))
             return 0;
     }
     kit_input.sdl_polls_left -= ticks;
