@@ -260,12 +260,6 @@ template <uint16_t TYPE> void spread_far(int16_t *line, int16_t *const *s, int b
         gather<5>(line, {{s[3] - 6, s[0] - 3, s[1], s[0] + 3, s[3] + 6}, 2}, begin, end);
 }
 
-bool aborted()
-{
-    const int key = Check_abort();
-    return key == KEY_ESC || key == KEY_DEL;
-}
-
 // One row's walk: the running colours of its stitch at hand and of the one after it
 // (with the shares it has so far from the stitches to its left), kept in registers,
 // since each stitch depends on the one before.
@@ -288,11 +282,11 @@ struct WALK {
 // in, as putline and getline make them; then the copies. false on an abort.
 template <bool POLL> [[gnu::always_inline]] inline bool copy_stitch(WALK &w, int x, NEAREST_ENTRY m)
 {
-    if (POLL && aborted())
+    if (POLL && stitch_aborted())
         return false;
     w.written[x] = uint8_t(m >> 24);
     if (w.ahead) {
-        if (POLL && aborted())
+        if (POLL && stitch_aborted())
             return false;
         // The line up to x is done with; the fourth lane lands on the next stitch's red,
         // which was read already.

@@ -70,17 +70,11 @@ template <typename T> static std::unique_ptr<T[]> try_alloc(size_t n)
 
 // --- chart rows -------------------------------------------------------------------------
 
-static bool aborted()
-{
-    const int key = Check_abort();
-    return key == KEY_ESC || key == KEY_DEL;
-}
-
 int8_t getline(int i, uint8_t *this_line)
 {
     GXGETVIRTUALSCANLINE(&all_symbols, start_row + i, this_row);
     for (int x = start_col; x <= end_col; x++) {
-        if (aborted())
+        if (stitch_aborted())
             return -1;
         this_line[x - start_col] = this_row[x];
     }
@@ -90,7 +84,7 @@ int8_t getline(int i, uint8_t *this_line)
 uint8_t putline(const uint8_t *this_line, int i)
 {
     for (int x = start_col; x <= end_col; x++) {
-        if (aborted())
+        if (stitch_aborted())
             return 0xFF;
         this_row[x] = this_line[x - start_col];
     }

@@ -7,6 +7,9 @@
 #pragma once
 #include <cstdint>
 
+#include "kit/keys.h"
+#include "shell/input.h"
+
 // One histogram cell: one distinct 12-bit colour.
 struct QCOLOUR {
     uint8_t RGB[3];  // red, green, blue, 4 bits each (0-15)
@@ -64,3 +67,9 @@ uint8_t FindNearestmatch(uint8_t r, uint8_t g, uint8_t b, uint8_t num_colors);
 // Chart row i (0 = the top row of the chart) to or from a buffer of Image_width bytes.
 int8_t getline(int i, uint8_t *this_line);         // 0, or -1 on abort (nothing copied on)
 uint8_t putline(const uint8_t *this_line, int i);  // 0, or 0xFF on abort (row not written)
+// The abort poll before a stitch is copied: Esc (or the cancel button) or Del stops.
+inline bool stitch_aborted()
+{
+    const int key = Check_abort();
+    return key == KEY_ESC || key == KEY_DEL;
+}
