@@ -16,6 +16,7 @@
 #include "../support/byte_files.h"
 #include "../support/chart_text.h"
 #include "../support/program_fixture.h"
+#include "../support/test_out_dir.h"
 #include "files/gif_reader.h"
 #include "files/gif_writer.h"
 #include "kit/backend.h"
@@ -164,11 +165,7 @@ class Files : public ::testing::Test {
         gif_reader_reset();
         gif_writer_reset();
         page_bands_reset();
-        const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
-        out_dir = std::filesystem::path(PAVLOM_BINARY_DIR) / "test-out" / "files" /
-                  (std::string(info->test_suite_name()) + "." + info->name());
-        std::filesystem::remove_all(out_dir);
-        std::filesystem::create_directories(out_dir);
+        out_dir = testout::dir("files");
         script("");
         ASSERT_EQ(programtest::display(37), 0);
         lightest_color = 255;

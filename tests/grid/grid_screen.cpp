@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "../support/program_fixture.h"
+#include "../support/test_out_dir.h"
 #include "display/grid_geometry.h"
 #include "kit/backend.h"
 #include "kit/gx_display.h"
@@ -35,13 +36,7 @@ static std::vector<uint8_t> row_buffer;
 
 void grid_screen_begin(GRID_SCREEN *s, const char *script, int dtype)
 {
-    const auto *test = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(test->test_suite_name()) + "." + test->name();
-    for (char &c : name)
-        if (c == '/')
-            c = '_';
-    s->out_dir = std::string(PAVLOM_BINARY_DIR) + "/test-out/grid/" + name;
-    std::filesystem::create_directories(s->out_dir);
+    s->out_dir = testout::dir("grid").string();
     programtest::begin(script, s->out_dir.c_str());
     ASSERT_EQ(programtest::display(dtype), 0);
     for (int i = 0; i < 256; ++i) {

@@ -14,6 +14,7 @@
 #include "../support/byte_files.h"
 #include "../support/chart_text.h"
 #include "../support/program_fixture.h"
+#include "../support/test_out_dir.h"
 #include "kit/backend.h"
 #include "kit/gx_display.h"
 #include "kit/gx_draw.h"
@@ -46,11 +47,7 @@ class Print : public ::testing::Test {
         GXDESTROYVIRTUAL(&all_symbols);
         reset_shared_state();
         page_bands_reset();
-        const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
-        out_dir = std::filesystem::path(PAVLOM_BINARY_DIR) / "test-out" / "print" /
-                  (std::string(info->test_suite_name()) + "." + info->name());
-        std::filesystem::remove_all(out_dir);
-        std::filesystem::create_directories(out_dir);
+        out_dir = testout::dir("print");
         script("");
         ASSERT_EQ(programtest::display(37), 0);
         lightest_color = 255;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../support/program_fixture.h"
+#include "../support/test_out_dir.h"
 #include "display/grid_geometry.h"
 #include "gui/window.h"
 #include "kit/gx_draw.h"
@@ -31,13 +32,7 @@ inline std::vector<uint8_t> &row_buffer()
 // The keys and clicks of `script` are what the operations under test read.
 inline void begin(const char *script)
 {
-    const auto *test = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(test->test_suite_name()) + "." + test->name();
-    for (char &c : name)
-        if (c == '/')
-            c = '_';
-    const std::string out = std::string(PAVLOM_BINARY_DIR) + "/test-out/rowcol/" + name;
-    std::filesystem::create_directories(out);
+    const std::string out = testout::dir("rowcol").string();
     ASSERT_EQ(programtest::begin(script, out.c_str()), 0);
     ASSERT_EQ(programtest::display(37), 0);
     Dash_line_across = Dash_line_up_down = 10;

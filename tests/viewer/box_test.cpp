@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../support/program_fixture.h"
+#include "../support/test_out_dir.h"
 #include "display/chart_viewer.h"
 #include "display/viewer_box.h"
 #include "kit/backend.h"
@@ -48,9 +49,7 @@ struct Box : ::testing::Test {
     std::string out;
     void begin(const std::string &script)
     {
-        const auto *t = ::testing::UnitTest::GetInstance()->current_test_info();
-        out = std::string(PAVLOM_BINARY_DIR) + "/test-out/viewer/" + t->name();
-        std::filesystem::create_directories(out);
+        out = testout::dir("viewer").string();
         ASSERT_EQ(programtest::begin(script.c_str(), out.c_str()), 0);
         ASSERT_EQ(programtest::display(37), 0);
         ASSERT_EQ(programtest::chart_picture(64, 48, &row), 0);
