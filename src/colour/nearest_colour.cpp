@@ -3,29 +3,23 @@
 // smallest of the candidates' largest distances: every entry that is nearest (or ties
 // for nearest) to some colour of the block passes this test, so the lists give exactly
 // the full search's answer. A cube of 8 x 8 x 8 is listed from the list of the block of
-// 16 x 16 x 16 it lies in, which holds all entries that can be nearest in the cube, and
-// that block from the list of its block of 64 x 64 x 64. A list is padded to a multiple of four
-// with its last entry, which is never strictly nearer than itself.
+// 16 x 16 x 16 it lies in, which holds all entries that can be nearest in the cube; that
+// block from the list of its block of 32 x 32 x 32, and that from its block of 64 x 64 x
+// 64. A list is padded to a multiple of four with its last entry, which is never
+// strictly nearer than itself.
 #include "colour/nearest_colour.h"
 
 #include <algorithm>
 #include <cstring>
 #include <new>
 
-enum { CUBES = 32 * 32 * 32, BLOCKS = 4 * 4 * 4 + 16 * 16 * 16, NOT_LISTED = 0xFFFFFFFFu };
+enum {
+    CUBES = 32 * 32 * 32,
+    BLOCKS = 4 * 4 * 4 + 8 * 8 * 8 + 16 * 16 * 16,
+    NOT_LISTED = 0xFFFFFFFFu
+};
 
 static const int WEIGHT[3] = {3, 4, 2};
-
-// Slices of 8, 16 and 64 colours on each axis: 3 x (32 + 16 + 4).
-enum { SLICES = 3 * 52 };
-
-// For slice pos of `size` colours on axis a: 256 least weighed squared distances of the
-// entries' component to the slice, then 256 greatest.
-static int32_t *slice_bounds(const NEAREST_CACHE *c, int a, int size, int pos)
-{
-    const int slice = a * 52 + (size == 8 ? pos : (size == 16 ? 32 + pos : 48 + pos));
-    return &c->bounds[size_t(slice) * 2 * 256];
-}
 
 int nearest_begin(NEAREST_CACHE *c, const uint8_t *palette, int num_colors)
 {
@@ -39,49 +33,44 @@ int nearest_begin(NEAREST_CACHE *c, const uint8_t *palette, int num_colors)
         c->tags.reset(new (std::nothrow) uint32_t[CUBES]);
     if (!c->blocks)
         c->blocks.reset(new (std::nothrow) uint32_t[BLOCKS]);
-    if (!c->bounds)
-        c->bounds.reset(new (std::nothrow) int32_t[SLICES * 2 * 256]);
-    if (!c->quads || !c->tags || !c->blocks || !c->bounds) {
+    if (!c->quads || !c->tags || !c->blocks) {
         c->num_colors = 0;
         c->quads.reset();
         c->tags.reset();
         c->blocks.reset();
-        c->bounds.reset();
         return -1;
     }
     // A cube's four are read only once its tag says it is listed.
     memset(c->tags.get(), 0, sizeof(uint32_t) * CUBES);
     std::fill_n(c->blocks.get(), int(BLOCKS), NOT_LISTED);
-    for (int a = 0; a < 3; a++)
-        for (int size : {8, 16, 64})
-            for (int pos = 0; pos < 256 / size; pos++) {
-                int32_t *near = slice_bounds(c, a, size, pos), *far = near + 256;
-                const int lo = pos * size, top = lo + size - 1;
-                for (int i = 0; i < c->num_colors; i++) {
-                    const int p = c->palette[i][a];
-                    const int in = p < lo ? lo - p : (p > top ? p - top : 0);
-                    const int out = std::max(p - lo, top - p);
-                    near[i] = WEIGHT[a] * in * in;
-                    far[i] = WEIGHT[a] * out * out;
-                }
-            }
     return 0;
 }
 
 // Of the entries from[0 ... n - 1], those that can be nearest to some colour of the
 // block of `size` colours a side at slices pos[] on each axis, in the same order, into
-// out; their count.
+// out; their count. An entry's least and greatest weighed squared distance to the block
+// are the sums over the axes of its component's to the block's range there.
 static int can_be_nearest(const NEAREST_CACHE *c, const uint8_t *from, int n, const int *pos,
                           int size, uint8_t *out)
 {
-    const int32_t *r = slice_bounds(c, 0, size, pos[0]), *g = slice_bounds(c, 1, size, pos[1]),
-                  *b = slice_bounds(c, 2, size, pos[2]);
+    int lo[3], top[3];
+    for (int a = 0; a < 3; a++) {
+        lo[a] = pos[a] * size;
+        top[a] = lo[a] + size - 1;
+    }
     int32_t near[256];
     int32_t least_far = INT32_MAX;
     for (int k = 0; k < n; k++) {
-        const int i = from[k];
-        near[k] = r[i] + g[i] + b[i];
-        least_far = std::min(least_far, r[256 + i] + g[256 + i] + b[256 + i]);
+        const uint8_t *p = c->palette[from[k]];
+        int32_t in_sum = 0, out_sum = 0;
+        for (int a = 0; a < 3; a++) {
+            const int in = std::max({lo[a] - p[a], p[a] - top[a], 0});
+            const int out = std::max(p[a] - lo[a], top[a] - p[a]);
+            in_sum += WEIGHT[a] * in * in;
+            out_sum += WEIGHT[a] * out * out;
+        }
+        near[k] = in_sum;
+        least_far = std::min(least_far, out_sum);
     }
     int kept = 0;
     for (int k = 0; k < n; k++) {
@@ -91,13 +80,13 @@ static int can_be_nearest(const NEAREST_CACHE *c, const uint8_t *from, int n, co
     return kept;
 }
 
-// The list of the block of `size` (64 or 16) colours a side at slices pos[] (listing it
+// The list of the block of `size` (64, 32 or 16) colours a side at slices pos[] (listing it
 // when needed): *count entries from the result.
 static const uint8_t *block_list(NEAREST_CACHE *c, int size, const int *pos, int *count)
 {
     const int across = 256 / size;
-    uint32_t &at = c->blocks[size_t(size == 64 ? 0 : 64) +
-                             size_t((pos[0] * across + pos[1]) * across + pos[2])];
+    const size_t first = size == 64 ? 0 : (size == 32 ? 64 : 64 + 512);
+    uint32_t &at = c->blocks[first + size_t((pos[0] * across + pos[1]) * across + pos[2])];
     if (at == NOT_LISTED) {
         uint8_t all[256], out[256];
         const uint8_t *from = all;
@@ -106,8 +95,8 @@ static const uint8_t *block_list(NEAREST_CACHE *c, int size, const int *pos, int
             for (int i = 0; i < n; i++)
                 all[i] = uint8_t(i);
         } else {
-            const int outer[3] = {pos[0] >> 2, pos[1] >> 2, pos[2] >> 2};
-            from = block_list(c, 64, outer, &n);
+            const int outer[3] = {pos[0] >> 1, pos[1] >> 1, pos[2] >> 1};
+            from = block_list(c, 2 * size, outer, &n);
         }
         const int kept = can_be_nearest(c, from, n, pos, size, out);
         at = uint32_t(c->block_entries.size()) << 9 | uint32_t(kept);

@@ -27,13 +27,11 @@ struct NEAREST_CACHE {
     // of the list is candidates[tag >> 8 ...] in (tag & 255) - 1 groups of four.
     std::unique_ptr<uint32_t[]> tags;
     std::vector<NEAREST_ENTRY> candidates;
-    // Per block of 16 x 16 x 16 colours: NOT_LISTED, else the block's list, the entries
-    // that can be nearest to a colour in it, is block_entries[v >> 9 ...] of v & 511.
+    // Per block of 64, 32 or 16 colours a side (the 64 largest first, then the 512, then
+    // the 4096): NOT_LISTED, else the block's list, the entries that can be nearest to a
+    // colour in it, is block_entries[v >> 9 ...] of v & 511.
     std::unique_ptr<uint32_t[]> blocks;
     std::vector<uint8_t> block_entries;
-    // Per axis, slice of 8 or 16 colours along it and entry: the entry's least and
-    // greatest weighed squared distance to that slice, for listing blocks quickly.
-    std::unique_ptr<int32_t[]> bounds;
 };
 
 // Prepares c for palette entries 0 ... num_colors - 1 (the palette is copied).
@@ -72,6 +70,15 @@ inline size_t nearest_cube(int r, int g, int b)
     const __m128i d = _mm_add_epi32(_mm_castps_si128(_mm_shuffle_ps(s01, s23, 0x88)),
                                     _mm_castps_si128(_mm_shuffle_ps(s01, s23, 0xDD)));
     __m128i key = _mm_or_si128(_mm_slli_epi32(d, 2), _mm_setr_epi32(0, 1, 2, 3));
+    // Keys below 32767 are compared in lanes of 16 bits, where the larger ones saturate.
+    const __m128i narrow = _mm_packs_epi32(key, key);
+    __m128i least16 = _mm_min_epi16(narrow, _mm_shufflelo_epi16(narrow, 0x4E));
+    least16 = _mm_min_epi16(least16, _mm_shufflelo_epi16(least16, 0xB1));
+    const uint32_t small = uint32_t(_mm_extract_epi16(least16, 0));
+    if (small != 0x7FFF) [[likely]] {
+        *distance = int32_t(small >> 2);
+        return k[small & 3];
+    }
     __m128i other = _mm_shuffle_epi32(key, 0x4E);
     __m128i less = _mm_cmplt_epi32(other, key);
     key = _mm_or_si128(_mm_and_si128(less, other), _mm_andnot_si128(less, key));
