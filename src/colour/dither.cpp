@@ -604,11 +604,13 @@ int8_t ditherfile()
     for (int i = 0; i < 256; i++)
         for (int a = 0; a < 3; a++)
             p.colours[i][a] = fi.palette[3 * i + a];
-    for (int k = 0; k < WALKS + 2 && k < p.depth; k++)
-        if (load_row(k, p.line[k]) != 0)
-            return -1;
-
+    // The box is up while the first rows are read, since their reads poll for Esc too.
     WINDOW *w = openWait(reduce_prompt(TX_MOVING), 1);
+    for (int k = 0; k < WALKS + 2 && k < p.depth; k++)
+        if (load_row(k, p.line[k]) != 0) {
+            closeWait(w);
+            return -1;
+        }
     CHART_ROWS rows;
     const size_t bytes = size_t(all_symbols.bplin);
     rows.store.reset(new (std::nothrow) uint8_t[2 * WALKS * bytes]());

@@ -280,9 +280,8 @@ TEST_F(Ditherfile, TheFastPassMatchesOnNarrowAndWideChartsAndFullPalettes)
     std::mt19937 rng(11);
     const struct {
         int width, depth, bits;
-    } cases[] = {{1, 6, 7},  {2, 5, 7},    {3, 4, 3},   {4, 1, 7},
-                 {6, 2, 5},  {29, 17, 7},  {150, 8, 5}, {101, 7, 7},
-                 {97, 2, 3}, {240, 11, 4}};
+    } cases[] = {{1, 6, 7},   {2, 5, 7},   {3, 4, 3},   {4, 1, 7},  {6, 2, 5},
+                 {29, 17, 7}, {150, 8, 5}, {101, 7, 7}, {97, 2, 3}, {240, 11, 4}};
     for (const auto &c : cases) {
         begin(std::max(32, c.width + 4), std::max(20, c.depth + 4));
         for (int v = 0; v < 36; v++)
@@ -344,7 +343,7 @@ TEST_F(Ditherfile, EscStopsThePass)
     entry(1, 255, 255, 255);
     reduce_state.ditherbits = 1;
     reduce_state.dithertype = DITHER_STUCKI;
-    script("key Esc\n");
+    script("wait 1\nkey Esc\n");
     EXPECT_EQ(ditherfile(), -1);
 }
 
