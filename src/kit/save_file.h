@@ -13,5 +13,5 @@ struct SAVEFILE {
 };
 
 FILE *save_open(SAVEFILE *s, const char *dos_path);  // null when it cannot be created
-int save_commit(SAVEFILE *s);        // 0, or -1 with the old file untouched
-void save_abort(SAVEFILE *s);        // harmless when nothing is open
+int save_commit(SAVEFILE *s);                        // 0, or -1 with the old file untouched
+void save_abort(SAVEFILE *s);                        // harmless when nothing is open

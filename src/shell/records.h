@@ -9,24 +9,24 @@
 using LOAD_ROW = int (*)(uint8_t *pixels, int line, int RESET_STUFF);
 
 struct FILEINFO {
-    int16_t width;          // pixels: first the logical screen's, then each image's
+    int16_t width;  // pixels: first the logical screen's, then each image's
     int16_t depth;
-    int16_t bits;           // bits per pixel of the colour table last read
-    int16_t flags;          // the image descriptor's flag byte
-    int16_t background;     // background colour index
+    int16_t bits;        // bits per pixel of the colour table last read
+    int16_t flags;       // the image descriptor's flag byte
+    int16_t background;  // background colour index
     LOAD_ROW load_here;
-    uint8_t palette[768];   // 256 RGB triples, 0-255 each
+    uint8_t palette[768];  // 256 RGB triples, 0-255 each
 };
 
 struct symbol_colors {
-    int16_t symbol_color;       // display slot the symbol (or square) is drawn in
-    char symbol[2];             // the symbol character and a zero; 0 = no symbol
-    int16_t dmc_symbol_color;   // the matched floss number
-    char dmc_color_name[20];    // its name, at most 19 characters
+    int16_t symbol_color;      // display slot the symbol (or square) is drawn in
+    char symbol[2];            // the symbol character and a zero; 0 = no symbol
+    int16_t dmc_symbol_color;  // the matched floss number
+    char dmc_color_name[20];   // its name, at most 19 characters
 };
 
 struct palette_x_ref {
-    uint8_t fi_entry;           // the chart palette index that a display slot shows
+    uint8_t fi_entry;  // the chart palette index that a display slot shows
 };
 
 // One floss of the floss table; on disk 29 bytes little-endian, packed:
