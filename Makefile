@@ -5,7 +5,7 @@ BUILD_FUZZ ?= build-fuzz
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := -G Ninja
 
-.PHONY: all deps build run test test-asan bench fuzz fuzz-short format clean
+.PHONY: all deps build run test test-asan bench fuzz fuzz-short format format-check clean
 
 all: build
 
@@ -19,7 +19,7 @@ build: deps
 run: build
 	cd $(BUILD)/run && ./pavlom
 
-test: build fuzz-short
+test: format-check build fuzz-short
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	@$(MAKE) --no-print-directory test-asan
 
@@ -46,6 +46,10 @@ fuzz: fuzz-build
 
 format:
 	@find src tests tools bench fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+
+# fails on the first file that clang-format would lay out otherwise
+format-check: deps
+	@find src tests tools bench fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format --dry-run --Werror
 
 clean:
 	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_FUZZ)
