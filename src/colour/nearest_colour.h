@@ -70,12 +70,14 @@ inline size_t nearest_cube(int r, int g, int b)
     const __m128i d = _mm_add_epi32(_mm_castps_si128(_mm_shuffle_ps(s01, s23, 0x88)),
                                     _mm_castps_si128(_mm_shuffle_ps(s01, s23, 0xDD)));
     __m128i key = _mm_or_si128(_mm_slli_epi32(d, 2), _mm_setr_epi32(0, 1, 2, 3));
-    // Keys below 32767 are compared in lanes of 16 bits, where the larger ones saturate.
-    const __m128i narrow = _mm_packs_epi32(key, key);
+    // Keys below 65535 are compared in lanes of 16 bits, less 32768, where the larger
+    // ones saturate.
+    const __m128i low = _mm_sub_epi32(key, _mm_set1_epi32(32768));
+    const __m128i narrow = _mm_packs_epi32(low, low);
     __m128i least16 = _mm_min_epi16(narrow, _mm_shufflelo_epi16(narrow, 0x4E));
     least16 = _mm_min_epi16(least16, _mm_shufflelo_epi16(least16, 0xB1));
-    const uint32_t small = uint32_t(_mm_extract_epi16(least16, 0));
-    if (small != 0x7FFF) [[likely]] {
+    const uint32_t small = uint32_t(_mm_extract_epi16(least16, 0)) ^ 0x8000u;
+    if (small != 0xFFFF) [[likely]] {
         *distance = int32_t(small >> 2);
         return k[small & 3];
     }

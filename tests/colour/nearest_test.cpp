@@ -53,12 +53,15 @@ TEST(NearestCache, TiesGoToTheLowerIndex)
     EXPECT_EQ(nearest_find(&cache, 100, 100, 100), 0);
     EXPECT_EQ(nearest_find(&cache, 100, 100, 108), 0);
     EXPECT_EQ(nearest_find(&cache, 100, 100, 92), 1);
-    // Ties far off (distance 90000 to both), in either order of the two entries.
+    // Ties farther off (distances 16200 and 90000 to both), in either order of the two
+    // entries.
     for (const std::vector<uint8_t> &far :
-         {std::vector<uint8_t>{0, 0, 200, 0, 0, 0}, std::vector<uint8_t>{0, 0, 0, 0, 0, 200}}) {
+         {std::vector<uint8_t>{100, 100, 190, 100, 100, 10},
+          std::vector<uint8_t>{100, 100, 10, 100, 100, 190},
+          std::vector<uint8_t>{0, 0, 200, 0, 0, 0}, std::vector<uint8_t>{0, 0, 0, 0, 0, 200}}) {
         nearest_begin(&cache, far.data(), 2);
         EXPECT_EQ(nearest_find(&cache, 100, 100, 100), 0);
-        EXPECT_EQ(nearest_find(&cache, 100, 100, 101), far[2] == 200 ? 0 : 1);
+        EXPECT_EQ(nearest_find(&cache, 100, 100, 101), far[2] > far[5] ? 0 : 1);
     }
     nearest_begin(&cache, palette.data(), 0);
     EXPECT_EQ(nearest_find(&cache, 1, 2, 3), 0);
