@@ -121,7 +121,16 @@ static bool beaten_in_cube(const uint8_t *p, int i, const uint8_t *q, int j, con
     return j < i ? least >= 0 : least > 0;
 }
 
-// Lists cube `cube` and returns its tag.
+// Entry i as a list holds it.
+static NEAREST_ENTRY packed_entry(const NEAREST_CACHE *c, int i)
+{
+    const uint8_t *e = c->palette[i];
+    return NEAREST_ENTRY(e[0]) | NEAREST_ENTRY(e[1]) << 8 | NEAREST_ENTRY(e[2]) << 16 |
+           NEAREST_ENTRY(i) << 24;
+}
+
+// Lists cube `cube` and returns its tag. When the list of its block of 16 x 16 x 16 has
+// no more than four entries, every cube of that block takes that list as it is.
 static uint32_t list_cube(NEAREST_CACHE *c, size_t cube)
 {
     int pos[3], lo[3];
@@ -132,6 +141,19 @@ static uint32_t list_cube(NEAREST_CACHE *c, size_t cube)
     const int block[3] = {pos[0] >> 1, pos[1] >> 1, pos[2] >> 1};
     int from_block;
     const uint8_t *from = block_list(c, 16, block, &from_block);
+    if (from_block <= 4) {
+        NEAREST_ENTRY four[4];
+        for (int u = 0; u < 4; u++)
+            four[u] = packed_entry(c, from[std::min(u, from_block - 1)]);
+        for (int k = 0; k < 8; k++) {
+            const size_t each =
+                nearest_cube(block[0] * 16 + (k >> 2) * 8, block[1] * 16 + ((k >> 1) & 1) * 8,
+                             block[2] * 16 + (k & 1) * 8);
+            memcpy(c->quads[each], four, sizeof four);
+            c->tags[each] = 1;
+        }
+        return 1;
+    }
     uint8_t first[256];
     const int kept = can_be_nearest(c, from, from_block, pos, 8, first);
     // When they are more than four, drop each entry that another one beats over the
@@ -147,11 +169,8 @@ static uint32_t list_cube(NEAREST_CACHE *c, size_t cube)
     std::fill_n(list, 4, 0);  // every cube lists at least one entry, padded to four
     int listed = 0;
     for (int u = 0; u < kept; u++)
-        if (!dropped[u]) {
-            const uint8_t *e = c->palette[first[u]];
-            list[listed++] = NEAREST_ENTRY(e[0]) | NEAREST_ENTRY(e[1]) << 8 |
-                             NEAREST_ENTRY(e[2]) << 16 | NEAREST_ENTRY(first[u]) << 24;
-        }
+        if (!dropped[u])
+            list[listed++] = packed_entry(c, first[u]);
     // At least one entry is left: the nearest to the cube's first colour.
     while (listed % 4 != 0) {
         list[listed] = list[listed - 1];
