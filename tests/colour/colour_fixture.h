@@ -13,6 +13,7 @@
 
 #include "../support/chart_text.h"
 #include "../support/program_fixture.h"
+#include "../support/test_out_dir.h"
 #include "colour/reduce.h"
 #include "kit/backend.h"
 #include "kit/gx_convert.h"
@@ -48,8 +49,7 @@ class Chart : public ::testing::Test {
         reset_shared_state();
         reset_reduce_state();
         gx_convert_reset();
-        out_dir = std::filesystem::path(PAVLOM_BINARY_DIR) / "test-out" / "colour";
-        std::filesystem::create_directories(out_dir);
+        out_dir = testout::dir("colour");
         script("");
         ASSERT_EQ(programtest::display(37), 0);
         lightest_color = 255;

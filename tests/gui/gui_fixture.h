@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../support/program_fixture.h"
+#include "../support/test_out_dir.h"
 #include "gui/menubar.h"
 #include "gui/window.h"
 #include "kit/backend.h"
@@ -70,8 +71,7 @@ class GuiKit : public ::testing::Test {
     void SetUp() override
     {
         reset_shared_state();
-        out_dir = std::filesystem::path(PAVLOM_BINARY_DIR) / "test-out" / "gui";
-        std::filesystem::create_directories(out_dir);
+        out_dir = testout::dir("gui");
         ASSERT_EQ(programtest::display(37), 0);
         script("");
         lightest_color = LIGHT;

@@ -13,6 +13,7 @@
 
 #include "../support/chart_text.h"
 #include "../support/program_fixture.h"
+#include "../support/test_out_dir.h"
 #include "kit/backend.h"
 #include "kit/gx_display.h"
 #include "kit/gx_draw.h"
@@ -61,8 +62,7 @@ class Sizing : public ::testing::Test {
         GXDESTROYVIRTUAL(&all_symbols);
         GXCLOSELIB(&pavlom_lib);
         reset_shared_state();
-        out_dir = std::filesystem::path(PAVLOM_BINARY_DIR) / "test-out" / "sizing";
-        std::filesystem::create_directories(out_dir);
+        out_dir = testout::dir("sizing");
         ASSERT_EQ(programtest::display(37), 0);
         script("");
         lightest_color = LIGHT;
