@@ -5,7 +5,7 @@ BUILD_FUZZ ?= build-fuzz
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := -G Ninja
 
-.PHONY: all deps build run test test-asan bench fuzz fuzz-short format format-check clean
+.PHONY: all deps build run test test-asan bench fuzz fuzz-short format format-check layer-check clean
 
 all: build
 
@@ -19,8 +19,10 @@ build: deps
 run: build
 	cd $(BUILD)/run && ./pavlom
 
-test: format-check build fuzz-short
+# the quick suite first, then the fuzz pass, then the suite again under ASan/UBSan
+test: format-check layer-check build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	@$(MAKE) --no-print-directory fuzz-short
 	@$(MAKE) --no-print-directory test-asan
 
 test-asan: deps
@@ -50,6 +52,10 @@ format:
 # fails on the first file that clang-format would lay out otherwise
 format-check: deps
 	@find src tests tools bench fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format --dry-run --Werror
+
+# every include follows src/layers.txt; no extern outside a header
+layer-check:
+	@tools/check-layers.sh
 
 clean:
 	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_FUZZ)

@@ -16,14 +16,14 @@
 #include <string>
 #include <vector>
 
-#include "colour/dither.h"
-#include "colour/reduce.h"
+#include "core/shared_state.h"
+#include "features/colour/dither.h"
+#include "features/colour/reduce.h"
 #include "kit/backend.h"
 #include "kit/gx_convert.h"
 #include "kit/gx_display.h"
 #include "kit/gx_draw.h"
 #include "kit/gx_virtual.h"
-#include "shell/shared_state.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "../tests/support/program_fixture.h"
-#include "display/full_size_view.h"
-#include "shell/shared_state.h"
-#include "sizing/rescale.h"
+#include "core/shared_state.h"
+#include "features/display/full_size_view.h"
+#include "features/sizing/rescale.h"
 
 static std::vector<uint8_t> row;
 

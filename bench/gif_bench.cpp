@@ -9,13 +9,13 @@
 #include <gif_lib.h>
 #include <vector>
 
-#include "files/gif_reader.h"
-#include "files/gif_writer.h"
+#include "core/shared_state.h"
+#include "features/files/gif_reader.h"
+#include "features/files/gif_writer.h"
 #include "kit/backend.h"
 #include "kit/gx_display.h"
 #include "kit/gx_draw.h"
 #include "kit/gx_virtual.h"
-#include "shell/shared_state.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "../tests/support/program_fixture.h"
-#include "colour/palette.h"
-#include "display/grid_draw.h"
-#include "display/grid_geometry.h"
+#include "core/grid_geometry.h"
+#include "core/palette.h"
+#include "core/shared_state.h"
+#include "features/display/grid_draw.h"
 #include "gui/window.h"
 #include "kit/gx_virtual.h"
-#include "shell/shared_state.h"
 #include "shell/startup.h"
 
 static std::vector<uint8_t> row;

@@ -3,6 +3,7 @@ if(NOT PAVLOM_FUZZ)
   add_executable(window_probe tools/window_probe.cpp)
   target_compile_options(window_probe PRIVATE ${PAVLOM_PRODUCT_FLAGS})
   target_link_libraries(window_probe PRIVATE pavlom_kit)
+  target_include_directories(window_probe PRIVATE ${PAVLOM_ROOT_kit})
   set_target_properties(window_probe PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
 endif()
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "colour/floss_match.h"
+#include "core/floss_match.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -6,12 +6,12 @@
 #include <cstring>
 #include <vector>
 
-#include "files/gif_reader.h"
+#include "core/shared_state.h"
+#include "features/files/gif_reader.h"
 #include "kit/backend.h"
 #include "kit/gx_display.h"
 #include "kit/gx_draw.h"
 #include "kit/gx_virtual.h"
-#include "shell/shared_state.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "print/printer_setup.h"
+#include "features/print/printer_setup.h"
 
 static PRINTER_DESCRIPTION description;
 

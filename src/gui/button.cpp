@@ -5,11 +5,11 @@
 
 #include <cstring>
 
+#include "gui/gui_state.h"
 #include "gui/menubar.h"
 #include "gui/window.h"
 #include "kit/gx_draw.h"
 #include "kit/gx_mouse.h"
-#include "shell/shared_state.h"
 
 void addButton(WINDOW *w, BUTTON *b, const char *tx, int active, int key_stroke, int left, int top)
 {

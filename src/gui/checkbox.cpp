@@ -2,12 +2,12 @@
 // right of the box, does not hit it. Tracking never changes `select`.
 #include "gui/checkbox.h"
 
+#include "gui/gui_state.h"
 #include "gui/menubar.h"
 #include "gui/window.h"
 #include "kit/gx_draw.h"
 #include "kit/gx_mouse.h"
 #include "kit/gx_text.h"
-#include "shell/shared_state.h"
 
 void addCheckbox(WINDOW *w, CHECKBOX *cb, int x, int y, const char *text, int select, int active,
                  int key_stroke, int text_color)

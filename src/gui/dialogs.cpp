@@ -12,6 +12,7 @@
 
 #include "gui/button.h"
 #include "gui/editfield.h"
+#include "gui/gui_state.h"
 #include "gui/menubar.h"
 #include "gui/text.h"
 #include "gui/window.h"
@@ -20,7 +21,6 @@
 #include "kit/gx_draw.h"
 #include "kit/gx_mouse.h"
 #include "kit/keys.h"
-#include "shell/shared_state.h"
 
 enum { FULL_BLOCK = 219, WAIT_STEPS = 20 };
 

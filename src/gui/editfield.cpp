@@ -6,12 +6,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "gui/gui_state.h"
 #include "gui/menubar.h"
 #include "gui/window.h"
 #include "kit/gx_draw.h"
 #include "kit/gx_mouse.h"
 #include "kit/keys.h"
-#include "shell/shared_state.h"
 
 void addEditField(WINDOW *w, EDITFIELD *t, int x, int y, int length, char *text, int (*proc)(int),
                   int active, uint8_t key_stroke)

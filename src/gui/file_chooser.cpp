@@ -15,12 +15,12 @@
 #include "gui/button.h"
 #include "gui/dialogs.h"
 #include "gui/editfield.h"
+#include "gui/gui_state.h"
 #include "gui/list.h"
 #include "gui/scrollbar.h"
 #include "gui/text.h"
 #include "gui/window.h"
 #include "kit/dos_files.h"
-#include "shell/shared_state.h"
 
 namespace {
 

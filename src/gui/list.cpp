@@ -5,11 +5,11 @@
 
 #include <cstring>
 
+#include "gui/gui_state.h"
 #include "gui/menubar.h"
 #include "gui/window.h"
 #include "kit/gx_draw.h"
 #include "kit/gx_mouse.h"
-#include "shell/shared_state.h"
 
 void addList(WINDOW *w, LIST *l, int x, int y, int width, int depth, int active, int count, int top,
              uint8_t key_stroke, char *base)

@@ -5,11 +5,11 @@
 
 #include <cstring>
 
+#include "gui/gui_state.h"
 #include "gui/window.h"
 #include "kit/gx_draw.h"
 #include "kit/gx_mouse.h"
 #include "kit/gx_text.h"
-#include "shell/shared_state.h"
 
 void InitMenuManager()
 {

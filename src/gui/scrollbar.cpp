@@ -4,12 +4,12 @@
 // the end arrow box; at min it starts one pixel after the start arrow box.
 #include "gui/scrollbar.h"
 
+#include "gui/gui_state.h"
 #include "gui/menubar.h"
 #include "gui/window.h"
 #include "kit/bios.h"
 #include "kit/gx_draw.h"
 #include "kit/gx_mouse.h"
-#include "shell/shared_state.h"
 
 enum { AUTO_REPEAT_MS = 500, ARROW_REPEAT_MS = 250, PAGE_REPEAT_MS = 500 };
 

@@ -2,12 +2,12 @@
 // lightest_color, invisible on the usual window background.
 #include "gui/text.h"
 
+#include "gui/gui_state.h"
 #include "gui/menubar.h"
 #include "gui/window.h"
 #include "kit/gx_draw.h"
 #include "kit/gx_mouse.h"
 #include "kit/gx_text.h"
-#include "shell/shared_state.h"
 
 void addText(WINDOW *w, TEXT *t, int x, int y, const char *text, int active, int style, int color)
 {

@@ -5,10 +5,10 @@
 #include "gui/window.h"
 
 #include "gui/editfield.h"
+#include "gui/gui_state.h"
 #include "kit/gx_draw.h"
 #include "kit/gx_mouse.h"
 #include "kit/gx_virtual.h"
-#include "shell/shared_state.h"
 
 void InitWindowManager()
 {

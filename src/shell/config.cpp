@@ -9,10 +9,15 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "chart/row_column_edit.h"
-#include "chart/setup_pages.h"
-#include "colour/palette.h"
-#include "display/grid_geometry.h"
+#include "core/grid_geometry.h"
+#include "core/input.h"
+#include "core/library_text.h"
+#include "core/messages.h"
+#include "core/palette.h"
+#include "core/setup_pages.h"
+#include "core/shared_state.h"
+#include "features/chart/row_column_edit.h"
+#include "features/print/printer_setup.h"
 #include "gui/button.h"
 #include "gui/checkbox.h"
 #include "gui/editfield.h"
@@ -25,11 +30,6 @@
 #include "kit/gx_virtual.h"
 #include "kit/keys.h"
 #include "kit/save_file.h"
-#include "print/printer_setup.h"
-#include "shell/input.h"
-#include "shell/library_text.h"
-#include "shell/messages.h"
-#include "shell/shared_state.h"
 #include "shell/startup.h"
 
 enum : uint8_t {

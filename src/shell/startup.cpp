@@ -10,11 +10,15 @@
 #include <cstring>
 #include <string_view>
 
-#include "chart/symbol_table.h"
-#include "colour/floss_match.h"
-#include "colour/palette.h"
-#include "display/grid_geometry.h"
-#include "files/gif_reader.h"
+#include "core/floss_match.h"
+#include "core/grid_geometry.h"
+#include "core/library_text.h"
+#include "core/messages.h"
+#include "core/palette.h"
+#include "core/setup_pages.h"
+#include "core/shared_state.h"
+#include "core/symbol_table.h"
+#include "features/files/gif_reader.h"
 #include "gui/dialogs.h"
 #include "gui/menubar.h"
 #include "gui/scrollbar.h"
@@ -27,9 +31,6 @@
 #include "kit/gx_mouse.h"
 #include "kit/gx_text.h"
 #include "kit/gx_virtual.h"
-#include "shell/library_text.h"
-#include "shell/messages.h"
-#include "shell/shared_state.h"
 
 static const char BANNER[] = "PAVLOM 1.0  counted cross-stitch charts from pictures ";
 static const char NO_GRAPHICS[] = "COULD NOT SET GRAPHICS MODE HIT ANY KEY TO ABORT";
@@ -364,34 +365,6 @@ void init_print_stuff()
     }
     if (rc != 0)
         Error_message(MSG_BAD_GLYPHS, MSG_FATAL);
-}
-
-void read_menu_titles()
-{
-    LIBRARY_TEXT text;
-    if (read_library_text("headers.hdr", &text) == MSG_NO_MEMORY)
-        Error_message(MSG_NO_MEMORY, MSG_FATAL);
-    const std::string_view bytes = text.view();
-    size_t pos = 0;
-    int x = 8;
-    for (int i = 0; i < 8; ++i) {
-        std::string_view title, file, count;
-        if (!next_word(bytes, &pos, &title) || !next_word(bytes, &pos, &file) ||
-            !next_word(bytes, &pos, &count))
-            break;
-        MENU &m = menuarray[i];
-        copy_cut(m.title, int(sizeof m.title), title);
-        copy_cut(m.menu_file, int(sizeof m.menu_file), file);
-        const int len = int(std::strlen(m.title));
-        m.frame.left = int16_t(x);
-        m.frame.right = int16_t(x + 8 * len);
-        m.frame.top = 0;
-        m.frame.bottom = MENUBARDEEP;
-        m.frame.color = lightest_color;
-        x += 8 * len + 16;
-        m.count = word_value(count);
-        ++menuindex;
-    }
 }
 
 void set_window_corners()

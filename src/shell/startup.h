@@ -29,7 +29,6 @@ void Check_for_memory();
 void Set_original_palette(int z);  // 1 palette and symbols, 2 the palette only
 void init_print_stuff();
 // The menu titles of headers.hdr into menuarray (titles, files, counts and frames).
-void read_menu_titles();
 // Where dialogs open: 150 pixels left of and above the screen's centre, the top below
 // the menu bar when the screen is less than 300 pixels high.
 void set_window_corners();

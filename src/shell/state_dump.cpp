@@ -5,9 +5,9 @@
 #include <memory>
 #include <new>
 
-#include "shell/input.h"
-#include "shell/messages.h"
-#include "shell/shared_state.h"
+#include "core/input.h"
+#include "core/messages.h"
+#include "core/shared_state.h"
 
 static void value(FILE *out, const char *name, long v)
 {

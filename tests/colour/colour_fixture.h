@@ -14,7 +14,8 @@
 #include "../support/chart_text.h"
 #include "../support/program_fixture.h"
 #include "../support/test_out_dir.h"
-#include "colour/reduce.h"
+#include "core/shared_state.h"
+#include "features/colour/reduce.h"
 #include "kit/backend.h"
 #include "kit/gx_convert.h"
 #include "kit/gx_display.h"
@@ -22,7 +23,6 @@
 #include "kit/gx_mouse.h"
 #include "kit/gx_text.h"
 #include "kit/gx_virtual.h"
-#include "shell/shared_state.h"
 
 namespace colourtest {
 

@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "colour/dither.h"
-#include "colour/reduce.h"
 #include "colour_fixture.h"
+#include "features/colour/dither.h"
+#include "features/colour/reduce.h"
 #include "kit/bios.h"
 
 using colourtest::Chart;

@@ -5,8 +5,8 @@
 #include <random>
 #include <vector>
 
-#include "colour/nearest_colour.h"
-#include "colour/reduce.h"
+#include "features/colour/nearest_colour.h"
+#include "features/colour/reduce.h"
 
 namespace {
 

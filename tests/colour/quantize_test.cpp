@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 #include <vector>
 
-#include "colour/reduce.h"
 #include "colour_fixture.h"
+#include "features/colour/reduce.h"
 
 using colourtest::Chart;
 using Rows = std::vector<std::string>;

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "colour/reduce.h"
 #include "colour_fixture.h"
+#include "features/colour/reduce.h"
 #include "kit/gx_library.h"
 
 using colourtest::Chart;

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "../shell/headless_run.h"
+#include "core/shared_state.h"
 #include "gui/file_chooser.h"
 #include "kit/dos_files.h"
-#include "shell/shared_state.h"
 
 namespace fs = std::filesystem;
 using headless::num;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "../shell/headless_run.h"
-#include "colour/floss_match.h"
+#include "core/floss_match.h"
 
 namespace fs = std::filesystem;
 

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 #include <vector>
 
-#include "colour/floss_match.h"
+#include "core/floss_match.h"
+#include "core/shared_state.h"
 #include "grid_screen.h"
-#include "shell/shared_state.h"
 
 TEST(NearestFloss, WeightedDistancesWorkedByHand)
 {

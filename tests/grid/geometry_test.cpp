@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 #include <vector>
 
-#include "display/grid_geometry.h"
+#include "core/grid_geometry.h"
+#include "core/shared_state.h"
 #include "grid_screen.h"
-#include "shell/shared_state.h"
 
 TEST(Outline, EvenAndOddSizes)
 {

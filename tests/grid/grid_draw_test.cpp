@@ -5,13 +5,13 @@
 #include <gtest/gtest.h>
 #include <string>
 
-#include "colour/palette.h"
-#include "display/grid_draw.h"
+#include "core/palette.h"
+#include "core/shared_state.h"
+#include "features/display/grid_draw.h"
 #include "grid_screen.h"
 #include "kit/backend.h"
 #include "kit/gx_draw.h"
 #include "kit/gx_text.h"
-#include "shell/shared_state.h"
 
 class GridDraw : public ::testing::Test {
   protected:

@@ -11,13 +11,13 @@
 
 #include "../support/program_fixture.h"
 #include "../support/test_out_dir.h"
-#include "display/grid_geometry.h"
+#include "core/grid_geometry.h"
+#include "core/shared_state.h"
 #include "kit/backend.h"
 #include "kit/gx_display.h"
 #include "kit/gx_draw.h"
 #include "kit/gx_text.h"
 #include "kit/gx_virtual.h"
-#include "shell/shared_state.h"
 
 char builtin_symbol(int i)
 {

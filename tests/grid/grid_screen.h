@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/records.h"
+#include "core/records.h"
 
 struct GRID_SCREEN {
     std::string out_dir;  // the headless output folder of this test

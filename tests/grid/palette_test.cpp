@@ -3,11 +3,11 @@
 #include <cstring>
 #include <gtest/gtest.h>
 
-#include "colour/palette.h"
+#include "core/palette.h"
+#include "core/shared_state.h"
 #include "grid_screen.h"
 #include "kit/gx_draw.h"
 #include "kit/screen.h"
-#include "shell/shared_state.h"
 
 TEST(EgaLevels, EveryComponentValue)
 {

@@ -7,11 +7,12 @@
 #include <string>
 
 #include "../shell/headless_run.h"
-#include "chart/symbol_table.h"
+#include "core/shared_state.h"
+#include "core/symbol_table.h"
+#include "features/files/restore_image.h"
 #include "grid_screen.h"
 #include "kit/backend.h"
 #include "kit/dos_files.h"
-#include "shell/shared_state.h"
 #include "shell/state_dump.h"
 
 class Restore : public ::testing::Test {

@@ -11,12 +11,12 @@
 #include <string>
 
 #include "../shell/headless_run.h"
-#include "chart/symbol_table.h"
-#include "colour/floss_match.h"
-#include "files/gif_reader.h"
+#include "core/floss_match.h"
+#include "core/shared_state.h"
+#include "core/symbol_table.h"
+#include "features/files/gif_reader.h"
 #include "grid_screen.h"
 #include "kit/gx_text.h"
-#include "shell/shared_state.h"
 
 namespace fs = std::filesystem;
 

@@ -3,14 +3,14 @@
 #include <cstring>
 #include <gtest/gtest.h>
 
-#include "chart/symbol_edit.h"
-#include "colour/palette.h"
-#include "display/grid_draw.h"
+#include "core/palette.h"
+#include "core/shared_state.h"
+#include "features/chart/symbol_edit.h"
+#include "features/display/grid_draw.h"
 #include "grid_screen.h"
 #include "kit/gx_draw.h"
 #include "kit/gx_text.h"
 #include "kit/gx_virtual.h"
-#include "shell/shared_state.h"
 
 class EditSymbols : public ::testing::Test {
   protected:

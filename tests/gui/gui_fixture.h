@@ -10,6 +10,7 @@
 
 #include "../support/program_fixture.h"
 #include "../support/test_out_dir.h"
+#include "core/shared_state.h"
 #include "gui/menubar.h"
 #include "gui/window.h"
 #include "kit/backend.h"
@@ -17,7 +18,6 @@
 #include "kit/gx_draw.h"
 #include "kit/gx_mouse.h"
 #include "kit/gx_text.h"
-#include "shell/shared_state.h"
 
 namespace guitest {
 

@@ -3,7 +3,7 @@
 // squares, worked from the band table on small charts.
 #include <string>
 
-#include "print/census.h"
+#include "features/print/census.h"
 #include "print_fixture.h"
 
 namespace printtest {

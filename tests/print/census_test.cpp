@@ -1,6 +1,6 @@
 // The symbol census: which symbols an area holds and the skeins each needs at the
 // fabric count and strands in use.
-#include "print/census.h"
+#include "features/print/census.h"
 #include "print_fixture.h"
 
 namespace printtest {

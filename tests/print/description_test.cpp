@@ -2,8 +2,8 @@
 // refuse a damaged file, and the codes the set-up pass sends and keeps.
 #include <string>
 
+#include "features/print/printer_setup.h"
 #include "kit/printer_port.h"
-#include "print/printer_setup.h"
 #include "print_fixture.h"
 
 namespace printtest {

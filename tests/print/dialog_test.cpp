@@ -1,7 +1,7 @@
 // The resolution dialog worked by keys: a resolution ticked by its number, OK with none
 // ticked, CANCEL, and what the dialog hands back.
+#include "features/print/printer_setup.h"
 #include "kit/gx_library.h"
-#include "print/printer_setup.h"
 #include "print_fixture.h"
 
 namespace printtest {

@@ -1,8 +1,8 @@
 // Print pictures written by the picture writer: the colour key alone as a
 // black-and-white GIF, decoded by Pillow.
-#include "files/gif_writer.h"
+#include "features/files/gif_writer.h"
+#include "features/print/census.h"
 #include "kit/save_file.h"
-#include "print/census.h"
 #include "print_fixture.h"
 
 namespace printtest {

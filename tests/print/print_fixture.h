@@ -15,13 +15,13 @@
 #include "../support/chart_text.h"
 #include "../support/program_fixture.h"
 #include "../support/test_out_dir.h"
+#include "core/page_bands.h"
+#include "core/shared_state.h"
 #include "kit/backend.h"
 #include "kit/gx_display.h"
 #include "kit/gx_draw.h"
 #include "kit/gx_text.h"
 #include "kit/gx_virtual.h"
-#include "print/page_bands.h"
-#include "shell/shared_state.h"
 
 namespace printtest {
 

@@ -5,11 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "features/print/census.h"
+#include "features/print/chart_print.h"
 #include "kit/gx_library.h"
 #include "kit/input_state.h"
 #include "kit/printer_port.h"
-#include "print/census.h"
-#include "print/chart_print.h"
 #include "print_fixture.h"
 
 namespace printtest {

@@ -13,12 +13,12 @@
 
 #include "../support/program_fixture.h"
 #include "../support/test_out_dir.h"
-#include "display/grid_geometry.h"
+#include "core/grid_geometry.h"
+#include "core/shared_state.h"
 #include "gui/window.h"
 #include "kit/gx_draw.h"
 #include "kit/gx_mouse.h"
 #include "kit/gx_virtual.h"
-#include "shell/shared_state.h"
 #include "shell/startup.h"
 
 namespace rowcol {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "chart/row_column_edit.h"
+#include "core/shared_state.h"
+#include "features/chart/row_column_edit.h"
 #include "kit/gx_draw.h"
 #include "rowcol_fixture.h"
-#include "shell/shared_state.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <unistd.h>
 #include <vector>
 
+#include "core/shared_state.h"
 #include "headless_run.h"
 #include "kit/dos_files.h"
-#include "shell/shared_state.h"
 #include "shell/startup.h"
 
 namespace {

@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "../support/program_fixture.h"
+#include "core/input.h"
+#include "core/messages.h"
+#include "core/shared_state.h"
 #include "gui/button.h"
 #include "gui/editfield.h"
 #include "gui/menubar.h"
@@ -17,9 +20,6 @@
 #include "kit/gx_draw.h"
 #include "kit/gx_library.h"
 #include "kit/gx_mouse.h"
-#include "shell/input.h"
-#include "shell/messages.h"
-#include "shell/shared_state.h"
 #include "shell/startup.h"
 
 namespace {

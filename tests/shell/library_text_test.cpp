@@ -3,12 +3,12 @@
 #include <string>
 #include <string_view>
 
+#include "core/library_text.h"
+#include "core/messages.h"
+#include "core/shared_state.h"
 #include "headless_run.h"
 #include "kit/dos_files.h"
 #include "kit/gx_library.h"
-#include "shell/library_text.h"
-#include "shell/messages.h"
-#include "shell/shared_state.h"
 
 namespace {
 

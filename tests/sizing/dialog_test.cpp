@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "features/sizing/rescale.h"
+#include "features/sizing/size_menu.h"
 #include "gui/menubar.h"
 #include "kit/backend.h"
 #include "kit/gx_draw.h"
-#include "sizing/rescale.h"
-#include "sizing/size_menu.h"
 #include "sizing_fixture.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "display/full_size_view.h"
-#include "sizing/rescale.h"
+#include "features/display/full_size_view.h"
+#include "features/sizing/rescale.h"
 #include "sizing_fixture.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "display/grid_geometry.h"
-#include "sizing/rescale.h"
+#include "core/grid_geometry.h"
+#include "features/sizing/rescale.h"
 #include "sizing_fixture.h"
 
 namespace {

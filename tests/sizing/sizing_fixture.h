@@ -14,6 +14,8 @@
 #include "../support/chart_text.h"
 #include "../support/program_fixture.h"
 #include "../support/test_out_dir.h"
+#include "core/messages.h"
+#include "core/shared_state.h"
 #include "kit/backend.h"
 #include "kit/gx_display.h"
 #include "kit/gx_draw.h"
@@ -21,8 +23,6 @@
 #include "kit/gx_mouse.h"
 #include "kit/gx_text.h"
 #include "kit/gx_virtual.h"
-#include "shell/messages.h"
-#include "shell/shared_state.h"
 
 namespace sizingtest {
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "display/grid_geometry.h"
+#include "core/grid_geometry.h"
+#include "core/shared_state.h"
 #include "kit/gx_virtual.h"
-#include "shell/shared_state.h"
 
 namespace charttext {
 

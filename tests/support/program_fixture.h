@@ -10,12 +10,12 @@
 #include <cstdio>
 #include <vector>
 
-#include "display/grid_geometry.h"
+#include "core/grid_geometry.h"
+#include "core/shared_state.h"
 #include "gui/window.h"
 #include "kit/backend.h"
 #include "kit/gx_draw.h"
 #include "kit/gx_virtual.h"
-#include "shell/shared_state.h"
 #include "shell/startup.h"
 
 namespace programtest {

@@ -10,9 +10,11 @@
 
 #include "../shell/headless_run.h"
 #include "../support/program_fixture.h"
-#include "chart/row_column_edit.h"
-#include "chart/symbol_edit.h"
-#include "chart/symbol_viewer.h"
+#include "core/input.h"
+#include "core/shared_state.h"
+#include "features/chart/row_column_edit.h"
+#include "features/chart/symbol_edit.h"
+#include "features/chart/symbol_viewer.h"
 #include "gui/button.h"
 #include "gui/editfield.h"
 #include "gui/file_chooser.h"
@@ -21,7 +23,6 @@
 #include "gui/window.h"
 #include "kit/backend.h"
 #include "kit/gx_virtual.h"
-#include "shell/shared_state.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 
 #include "../support/program_fixture.h"
 #include "../support/test_out_dir.h"
-#include "display/chart_viewer.h"
-#include "display/viewer_box.h"
+#include "core/shared_state.h"
+#include "features/viewer/chart_viewer.h"
+#include "features/viewer/viewer_box.h"
 #include "kit/backend.h"
 #include "kit/gx_display.h"
 #include "kit/gx_draw.h"
-#include "shell/shared_state.h"
 
 namespace {
 

@@ -1,0 +1,114 @@
+// features/colour/floss_match.cpp — the floss table and the nearest-floss search. The records
+// live only during one matching; the results stay in symbol_table.
+#include "core/floss_match.h"
+
+#include <cstring>
+
+#include "core/input.h"
+#include "core/shared_state.h"
+#include "gui/dialogs.h"
+#include "kit/keys.h"
+
+static int16_t le16(const uint8_t *p)
+{
+    return int16_t(uint16_t(p[0] | (p[1] << 8)));
+}
+
+int dmc_read_table(FILE *fp, std::vector<DMC_RECORD> *records, DMC_POLL poll)
+{
+    records->clear();
+    uint8_t head[2];
+    if (fread(head, 1, 2, fp) != 2)
+        return 0;
+    const int n = le16(head);
+    if (n < 1)
+        return 0;
+    records->assign(size_t(n), DMC_RECORD{});
+    bool at_end = false;
+    for (int k = 0; k < n; ++k) {
+        if (poll && poll(k, n) == KEY_ESC) {
+            records->clear();
+            return -1;
+        }
+        uint8_t raw[DMC_RECORD_BYTES] = {};
+        // A count larger than the file leaves the rest zero: black flosses numbered 0.
+        if (!at_end && fread(raw, 1, sizeof raw, fp) != sizeof raw)
+            at_end = true;
+        DMC_RECORD &r = (*records)[size_t(k)];
+        r.RED = raw[0];
+        r.GREEN = raw[1];
+        r.BLUE = raw[2];
+        r.DMC_NUMBER = le16(raw + 3);
+        std::memcpy(r.DMC_NAME, raw + 5, sizeof r.DMC_NAME);
+        r.DMC_NAME[sizeof r.DMC_NAME - 1] = 0;
+        r.num_records_next_RED = le16(raw + 25);
+        r.num_records_next_GREEN = le16(raw + 27);
+    }
+    return n;
+}
+
+int Find_nearest_dmc(uint8_t r, uint8_t g, uint8_t b, const DMC_RECORD *dmc_stuff, int num_colors)
+{
+    int32_t best = 1000000;
+    int where = 0;
+    for (int k = 0; k < num_colors; ++k) {
+        const int32_t dr = int32_t(r) - dmc_stuff[k].RED;
+        const int32_t dg = int32_t(g) - dmc_stuff[k].GREEN;
+        const int32_t db = int32_t(b) - dmc_stuff[k].BLUE;
+        const int32_t d = 3 * dr * dr + 4 * dg * dg + 2 * db * db;
+        if (d < best) {
+            best = d;
+            where = k;
+        }
+    }
+    return where;
+}
+
+static struct {
+    WINDOW *wait = nullptr;  // the open wait box of the reading
+} reading = {};
+
+static int poll_reading(int k, int n)
+{
+    updateWait(reading.wait, k, n);
+    return Get_input();
+}
+
+static void close_in_file()
+{
+    if (in_file) {
+        fclose(in_file);
+        in_file = nullptr;
+    }
+}
+
+void Assign_dmc_to_rgb()
+{
+    if (!in_file)
+        return;
+    std::vector<DMC_RECORD> records;
+    reading.wait = openWait("Reading DMC file", 1);
+    const int n = dmc_read_table(in_file, &records, poll_reading);
+    closeWait(reading.wait);
+    reading.wait = nullptr;
+    // Nothing to match against (stopped, or a table without records): the symbol table
+    // keeps its flosses.
+    if (n <= 0) {
+        close_in_file();
+        return;
+    }
+
+    WINDOW *wait = openWait("Assigning DMC colors", 1);
+    for (int i = 0; i < 256; ++i) {
+        updateWait(wait, i, 255);
+        if (Get_input() == KEY_ESC)
+            break;
+        const uint8_t *c = fi.palette + 3 * i;
+        const DMC_RECORD &best =
+            records[size_t(Find_nearest_dmc(c[0], c[1], c[2], records.data(), n))];
+        symbol_table[i].dmc_symbol_color = best.DMC_NUMBER;
+        std::memcpy(symbol_table[i].dmc_color_name, best.DMC_NAME, sizeof best.DMC_NAME);
+    }
+    closeWait(wait);
+    close_in_file();
+}

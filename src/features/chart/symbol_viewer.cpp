@@ -1,0 +1,554 @@
+// features/chart/symbol_viewer.cpp — the colour list and the merging of entries that share a
+// floss. The census (these_symbols, num_skeins) is taken when the dialog opens and again
+// after a merge; line k of the store always describes census entry k. Floss numbers and
+// names are the only part of the symbol table the dialog changes.
+//
+// Button states (merge stays active throughout):
+//   state                                   done  can  save  print
+//   browsing (start, after can, after save)  on    off  off   on
+//   editing (after a press on a field)       off   on   on    off
+// So Enter, the key of both done and save, ends the dialog while browsing and saves
+// while editing; Esc works only while editing.
+#include "features/chart/symbol_viewer.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/input.h"
+#include "core/messages.h"
+#include "core/shared_state.h"
+#include "features/chart/row_column_edit.h"
+#include "features/chart/symbol_edit.h"
+#include "features/print/census.h"
+#include "features/print/chart_print.h"
+#include "gui/button.h"
+#include "gui/dialogs.h"
+#include "gui/editfield.h"
+#include "gui/file_chooser.h"
+#include "gui/menubar.h"
+#include "gui/scrollbar.h"
+#include "gui/text.h"
+#include "gui/window.h"
+#include "kit/bios.h"
+#include "kit/gx_draw.h"
+#include "kit/gx_mouse.h"
+#include "kit/gx_text.h"
+#include "kit/gx_virtual.h"
+#include "kit/keys.h"
+
+enum {
+    LINE_BYTES = 36,  // a store row: at most 35 characters and the zero
+    LINE_CHARS = 35,
+    STRINGS = 7,
+    STRING_BYTES = 30,
+    NAME_BYTES = 20,   // a floss name of at most 19 characters
+    NUMBER_BYTES = 5,  // at most 4 digits
+    NAME_FIELD_CHARS = 36,
+    PRINT_KEY_ONLY = 17
+};
+
+enum { STR_DONE = 0, STR_SAVE, STR_PRINT, STR_NAME, STR_NUMBER, STR_SEPARATOR, STR_MERGE };
+
+static std::string cut(const std::string &s, size_t n)
+{
+    return s.size() > n ? s.substr(0, n) : s;
+}
+
+static std::string floss_name(uint8_t s)
+{
+    const char *n = symbol_table[s].dmc_color_name;
+    return std::string(n, strnlen(n, sizeof symbol_table[s].dmc_color_name));
+}
+
+// The line of census entry k: symbol, separator, floss number, separator, floss name
+// and, unless the line was just saved, the skeins in brackets; cut to the store's row.
+static void build_line(uint8_t *line, int k, const char *separator, bool with_skeins)
+{
+    const uint8_t s = these_symbols[k];
+    const char c = symbol_table[s].symbol[0];
+    std::string t(1, c ? c : ' ');
+    t += separator;
+    t += cut(std::to_string(symbol_table[s].dmc_symbol_color), 4);
+    t += separator;
+    t += floss_name(s);
+    if (with_skeins)
+        t += " (" + cut(std::to_string(num_skeins[k]), 4) + ")";
+    t = cut(t, LINE_CHARS);
+    std::memset(line, 0, LINE_BYTES);
+    std::memcpy(line, t.data(), t.size());
+}
+
+// --- the super list --------------------------------------------------------------------
+
+void addSuperList(WINDOW *w, SUPERLIST *l, int x, int y, int width, int depth, int active,
+                  int count, int top, uint8_t key_stroke, GXHEADER *store_list_here,
+                  uint8_t *get_entry)
+{
+    appendObject(w, l);
+    l->x = x;
+    l->y = y;
+    l->length = width;
+    l->depth = depth;
+    l->count = count;
+    l->top = top;
+    l->key_stroke = key_stroke;
+    l->store_list_here = store_list_here;
+    l->get_entry = get_entry;
+    l->active = uint16_t(active);
+    SetRect(&l->frame, x - 2, y - 2, x + 8 * (width + 2) + 2, y + MENULINEDEEP * depth + 2,
+            lightest_color);
+    l->head.type = OBJ_LIST;
+    l->head.next = nullptr;
+    l->this_entry = -1;
+    drawSuperList(l);
+}
+
+void drawSuperList(SUPERLIST *l)
+{
+    GRDISPLAYMOUSE(0);
+    GRSETFILLSTYLE(gxSOLID_FILL, lightest_color, 1);
+    GRSETLINESTYLE(0xFFFF, 1);
+    GRSETCOLOR(darkest_color);
+    GRDRAWRECT(l->frame.left, l->frame.top, l->frame.right, l->frame.bottom, gxOUTFILL);
+    if (l->store_list_here && l->get_entry) {
+        for (int i = 0; i < l->depth && l->top + i < l->count; ++i) {
+            const int e = l->top + i;
+            if (e < 0 || e >= 256 || e >= l->store_list_here->vres)
+                break;
+            const uint8_t s = these_symbols[e];
+            const int y = l->y + i * MENULINEDEEP;
+            GXGETVIRTUALSCANLINE(l->store_list_here, e, l->get_entry);
+            l->get_entry[LINE_CHARS] = 0;
+            DrawString(l->x + 8, y, reinterpret_cast<const char *>(l->get_entry), 1);
+            // the symbol again, in its own colour, over the line's first character
+            GRSETTEXTSTYLE(default_text, gxTEXT_OPAQUE);
+            const int colour = symbol_table[s].symbol_color;
+            GRSETCOLOR(colour == lightest_color ? darkest_color : colour);
+            const char symbol[2] = {symbol_table[s].symbol[0] ? symbol_table[s].symbol[0] : ' ', 0};
+            GRMOVETO(l->x + 8, y);
+            GROUTTEXT(symbol);
+            if ((s == 0 && BACKGROUND_STITCH) || s == 0xFF || s == 0xDF || s == 0xDE) {
+                GRSETTEXTSTYLE(default_text, gxTEXT_TRANSPARENT);
+                GRMOVETO(l->x + 8, y);
+                GROUTTEXT("_");
+                GRSETTEXTSTYLE(default_text, gxTEXT_OPAQUE);
+            }
+        }
+    }
+    GRSETTEXTSTYLE(default_text, gxTEXT_TRANSPARENT);
+    GRDISPLAYMOUSE(1);
+}
+
+SUPERLIST *findSuperList(WINDOW *w, POINT *p)
+{
+    for (auto *obj = static_cast<OBJECTHEAD *>(w->head.next); obj;
+         obj = static_cast<OBJECTHEAD *>(obj->next)) {
+        if (obj->type != OBJ_LIST)
+            continue;
+        auto *l = reinterpret_cast<SUPERLIST *>(obj);
+        if (PointInRect(p, &l->frame))
+            return l;
+    }
+    return nullptr;
+}
+
+static void invert_line(SUPERLIST *l, int e)
+{
+    RECT r;
+    SetRect(&r, l->frame.left + 1, l->frame.top + e * MENULINEDEEP, l->frame.right - 1,
+            l->frame.top + (e + 1) * MENULINEDEEP, lightest_color);
+    InvertRect(&r);
+}
+
+// The shown line under p that holds an entry, or -1.
+static int line_under(SUPERLIST *l, POINT *p)
+{
+    if (!PointInRect(p, &l->frame))
+        return -1;
+    const int n = (p->y - l->frame.top) / MENULINEDEEP;
+    return (n < l->depth && l->top + n < l->count) ? n : -1;
+}
+
+// trackSuperList(l):
+//   pointer while held               highlight          this_entry after release
+//   over line n holding an entry     exactly line n     n when released inside the frame
+//   over empty lines or outside      last line touched  unchanged when released outside
+// Lines without an entry are never highlighted nor chosen. Redrawing the list removes
+// the highlight but keeps this_entry.
+void trackSuperList(SUPERLIST *l)
+{
+    int i = l->this_entry;
+    int computed = -1;
+    POINT p = {};
+    while (MouseDown(&p)) {
+        const int n = line_under(l, &p);
+        if (n < 0)
+            continue;
+        computed = n;
+        if (n != i) {
+            if (i != -1)
+                invert_line(l, i);
+            invert_line(l, n);
+            i = n;
+        }
+    }
+    if (!PointInRect(&p, &l->frame))
+        return;
+    int n = computed >= 0 ? computed : line_under(l, &p);
+    if (n < 0)
+        return;
+    if (computed < 0 && n != i) {
+        if (i != -1)
+            invert_line(l, i);
+        invert_line(l, n);
+    }
+    l->this_entry = int8_t(n);
+}
+
+// --- merging ---------------------------------------------------------------------------
+
+static int census_size()
+{
+    return total_num_symbols < 0 ? 0 : total_num_symbols > 256 ? 256 : total_num_symbols;
+}
+
+void Find_duplicates(uint8_t *new_symbols)
+{
+    const int n = census_size();
+    for (int k = 0; k < n; ++k)
+        new_symbols[k] = these_symbols[k];
+    for (int i = 0; i < n; ++i)
+        for (int j = i + 1; j < n; ++j)
+            if (new_symbols[i] != new_symbols[j] &&
+                symbol_table[new_symbols[i]].dmc_symbol_color ==
+                    symbol_table[new_symbols[j]].dmc_symbol_color)
+                new_symbols[j] = new_symbols[i];
+}
+
+int Merge_duplicates(uint8_t *new_symbols)
+{
+    // index -> its value after the merge, from the first census entry of each index
+    // (an index the census does not list keeps its value)
+    uint8_t to[256];
+    for (int v = 0; v < 256; ++v)
+        to[v] = uint8_t(v);
+    for (int k = census_size() - 1; k >= 0; --k)
+        to[these_symbols[k]] = new_symbols[k];
+    Remap_symbols(to, "Merging Symbols");
+    GRSETVIEWPORT(0, 0, max_x_screen, max_y_screen);
+    return 0;
+}
+
+// --- the keyboard ----------------------------------------------------------------------
+
+enum class Walk { GoOn, Stop };
+
+static Walk field_key(EDITFIELD *t, int k)
+{
+    if (k < 255 && key_upper(k) == t->key_stroke && t->active == 1) {
+        t->select = 0xFF;
+        queuePress(t->frame.right - 1, t->frame.top + 1);
+        return Walk::Stop;
+    }
+    if (!t->select)
+        return Walk::GoOn;
+    Walk walk = Walk::Stop;
+    if (editFieldKey(t, k)) {
+        // the field keeps the cursor and deletion keys
+    } else if (k == KEY_ENTER) {
+        t->select = 0;
+    } else {
+        const int ch = t->proc ? t->proc(k) : (k >= 32 && k <= 126 ? k : 0);
+        if (ch == 0) {
+            walk = Walk::GoOn;  // refused: a later control may take it ("M" presses merge)
+        } else {
+            editFieldInsert(t, ch);
+            cancelPress();
+        }
+    }
+    drawEditfield(t);
+    return walk;
+}
+
+static int line_middle_y(const SUPERLIST *l, int e)
+{
+    return l->frame.top + e * MENULINEDEEP + MENULINEDEEP / 2;
+}
+
+static Walk list_key(SUPERLIST *l, int k)
+{
+    const int mid_x = l->frame.left + (l->frame.right - l->frame.left) / 2;
+    if (k < 255 && key_upper(k) == l->key_stroke) {
+        if (l->active) {
+            l->active = 0;
+            l->this_entry = -1;
+            cancelPress();
+        } else {
+            l->active = 0xFF;
+            l->this_entry = -1;
+            queuePress(mid_x, l->frame.top + 2);
+        }
+        return Walk::Stop;
+    }
+    if (!l->active)
+        return Walk::GoOn;
+    if (k == KEY_DOWN && l->this_entry + 1 < l->depth && l->this_entry + 1 < l->count) {
+        queuePress(mid_x, line_middle_y(l, l->this_entry + 1));
+        return Walk::Stop;
+    }
+    if (k == KEY_UP && l->this_entry - 1 >= 0) {
+        queuePress(mid_x, line_middle_y(l, l->this_entry - 1));
+        POINT p = fakeMouseDown;
+        MoveMouse(&p);
+        return Walk::Stop;
+    }
+    return Walk::GoOn;
+}
+
+void Dmc_keyboard(WINDOW *w)
+{
+    if (!bios_key_waiting())
+        return;
+    const int k = GUI_GetKey();
+    for (auto *o = static_cast<OBJECTHEAD *>(w->head.next); o;
+         o = static_cast<OBJECTHEAD *>(o->next)) {
+        Walk walk = Walk::GoOn;
+        switch (o->type) {
+        case OBJ_EDITFIELD:
+            walk = field_key(reinterpret_cast<EDITFIELD *>(o), k);
+            break;
+        case OBJ_BUTTON: {
+            auto *b = reinterpret_cast<BUTTON *>(o);
+            if (k < 255 && key_upper(k) == b->key_stroke && b->active == 1) {
+                queuePress(b->frame.left + 1, b->frame.top + 1);
+                walk = Walk::Stop;
+            }
+            break;
+        }
+        case OBJ_LIST:
+            walk = list_key(reinterpret_cast<SUPERLIST *>(o), k);
+            break;
+        case OBJ_VSCROLL: {
+            auto *sb = reinterpret_cast<SCROLLBAR *>(o);
+            if (sb->active != 1)
+                break;
+            if (k == KEY_PGUP && sb->cur > sb->min) {
+                queuePress(sb->frame.left + 1, sb->jump.top + 1);
+                walk = Walk::Stop;
+            } else if (k == KEY_PGDN && sb->cur < sb->max) {
+                queuePress(sb->frame.left + 1, sb->jump.bottom - 1);
+                walk = Walk::Stop;
+            }
+            break;
+        }
+        default:
+            break;
+        }
+        if (walk == Walk::Stop)
+            break;
+    }
+    if (fakeMouseDown.x != -1) {
+        POINT p = fakeMouseDown;
+        MoveMouse(&p);
+    }
+}
+
+// --- the dialog ------------------------------------------------------------------------
+
+static void store_lines(GXHEADER *store, uint8_t *line, int count, const char *separator)
+{
+    for (int k = 0; k < count && k < store->vres; ++k) {
+        build_line(line, k, separator, true);
+        GXSETVIRTUALSCANLINE(store, k, line);
+    }
+}
+
+void View_symbols()
+{
+    Find_all_symbols(start_col, end_col, start_row, end_row);
+    if (total_num_symbols <= 0)
+        return;
+    const int total = total_num_symbols > 256 ? 256 : total_num_symbols;
+
+    GXHEADER dmc_list = {};
+    bool stored = false;
+    for (int i = 0; i <= max_memory_options && !stored; ++i) {
+        dmc_list = {};
+        stored = GXCREATEVIRTUAL(memory_to_use[i], &dmc_list, 37, LINE_BYTES, total) == 0;
+    }
+    if (!stored) {
+        Error_message(MSG_NO_WINDOW, MSG_ORDINARY);
+        return;
+    }
+
+    char name[NAME_BYTES] = {};
+    char number[NUMBER_BYTES] = {};
+    char strings[STRINGS][STRING_BYTES] = {};
+    char *records[STRINGS];
+    for (int i = 0; i < STRINGS; ++i)
+        records[i] = strings[i];
+    Read_from_library(STRINGS, "viewsym.but", records, STRING_BYTES);
+    std::vector<uint8_t> line(LINE_BYTES + 1, 0);
+    const char *separator = strings[STR_SEPARATOR];
+    store_lines(&dmc_list, line.data(), total, separator);
+
+    const int F = FONTDEEP;
+    const int L = menuindex > 1 ? menuarray[1].frame.left : left_window_corner;
+    const int T = menubarRect.bottom + 1;
+    RECT r;
+    SetRect(&r, L, T, L + 510, T + max_files * MENULINEDEEP + 9 * F, lightest_color);
+    // The merge's wait box is a window of its own: world coordinates come back here.
+    const bool world_was_on = GRGETWORLD() != 0;
+    WINDOW w;
+    if (!OpenWindow(&w, &r, 1)) {
+        GXDESTROYVIRTUAL(&dmc_list);
+        Error_message(MSG_NO_WINDOW, MSG_ORDINARY);
+        return;
+    }
+
+    SUPERLIST list;
+    TEXT select_label, name_label, number_label;
+    EDITFIELD s_name, s_number;
+    SCROLLBAR sb;
+    BUTTON done, can, save, print, merge;
+    addSuperList(&w, &list, L + 8, T + 2 * F, LINE_CHARS, max_files, 0, total, 0, 'S', &dmc_list,
+                 line.data());
+    addText(&w, &select_label, L + 8, list.frame.top - F - 2, SELECT, 1, 1, darkest_color);
+    addText(&w, &name_label, L + 8, list.frame.bottom + 8, strings[STR_NAME], 1, 1, darkest_color);
+    // The field is as wide as the list's names on the screen, but holds no more than a
+    // floss name's 19 characters.
+    addEditField(&w, &s_name, L + 16 + 8 * int(std::strlen(strings[STR_NAME])),
+                 list.frame.bottom + 8, NAME_BYTES, name, isname, 1, '1');
+    s_name.frame.right = int16_t(s_name.x + 8 * NAME_FIELD_CHARS + 2);
+    drawEditfield(&s_name);
+    addText(&w, &number_label, L + 8, s_name.frame.bottom + 8, strings[STR_NUMBER], 1, 1,
+            darkest_color);
+    addEditField(&w, &s_number, L + 16 + 8 * int(std::strlen(strings[STR_NUMBER])),
+                 s_name.frame.bottom + 8, NUMBER_BYTES, number, isnumber, 1, '2');
+    const bool scrolls = list.count > max_files;
+    addVertScroll(&w, &sb, list.frame.right, list.frame.top, list.frame.bottom - list.frame.top, 0,
+                  scrolls ? list.count - max_files : 0, 0, scrolls ? 1 : 0);
+    const int bx = sb.frame.right + 8;
+    addButton(&w, &done, strings[STR_DONE], 1, KEY_ENTER, bx, T + F + 2);
+    addButton(&w, &can, CANCEL, 0, KEY_ESC, bx, done.frame.bottom + F + 2);
+    addButton(&w, &save, strings[STR_SAVE], 0, KEY_ENTER, bx, can.frame.bottom + F + 2);
+    addButton(&w, &print, strings[STR_PRINT], 1, 'P', bx, save.frame.bottom + F + 2);
+    addButton(&w, &merge, strings[STR_MERGE], 1, 'M', bx, print.frame.bottom + F + 2);
+    adjustThumb(&sb, 0);
+    drawVertScroll(&sb);
+
+    auto browsing = [&](bool on) {
+        done.active = on ? 1 : 0;
+        print.active = on ? 1 : 0;
+        can.active = on ? 0 : 1;
+        save.active = on ? 0 : 1;
+    };
+    auto empty_fields = [&]() {
+        name[0] = 0;
+        number[0] = 0;
+        s_name.curpos = s_number.curpos = 0;
+        drawEditfield(&s_name);
+        drawEditfield(&s_number);
+    };
+    auto current_entry = [&]() {
+        const int e = list.top + list.this_entry;
+        return (list.this_entry >= 0 && e < list.count) ? e : -1;
+    };
+
+    bool print_key = false;
+    for (bool running = true; running;) {
+        Dmc_keyboard(&w);
+        POINT p;
+        if (!MouseDown(&p))
+            continue;
+        const uint16_t rt = whereMouse(&p, &w);
+        if (rt & HIT_LIST) {
+            if (SUPERLIST *l = findSuperList(&w, &p)) {
+                if (l->active)
+                    fakeMouseDown = p;  // tracking starts from the press just reported
+                trackSuperList(l);
+                if (const int e = current_entry(); e >= 0) {
+                    const uint8_t s = these_symbols[e];
+                    std::snprintf(name, sizeof name, "%s", floss_name(s).c_str());
+                    const std::string n = cut(std::to_string(symbol_table[s].dmc_symbol_color), 4);
+                    std::memcpy(number, n.c_str(), n.size() + 1);
+                    s_name.curpos = s_number.curpos = 0;
+                }
+                drawEditfield(&s_name);
+                drawEditfield(&s_number);
+            }
+        }
+        if (rt & HIT_VSCROLL) {
+            list.active = 0;
+            list.this_entry = 0;
+            SCROLLBAR *bar = findScrollbar(&w, &p);
+            scroll_amount = max_files;
+            trackScrollbar(bar, rt);
+            if (bar == &sb) {
+                list.top = sb.cur;
+                drawSuperList(&list);
+            }
+        }
+        if (rt & HIT_BUTTON) {
+            if (BUTTON *b = findButton(&w, &p)) {
+                trackButton(b);
+                if (b == &can) {
+                    browsing(true);
+                    empty_fields();
+                } else if (b == &done) {
+                    running = false;
+                } else if (b == &print) {
+                    running = false;
+                    print_key = true;
+                } else if (b == &merge) {
+                    std::vector<uint8_t> new_symbols(256, 0);  // one per census position
+                    Find_duplicates(new_symbols.data());
+                    Merge_duplicates(new_symbols.data());
+                    Find_all_symbols(start_col, end_col, start_row, end_row);
+                    GRSETVIEWPORT(0, 0, max_x_screen, max_y_screen);
+                    list.count = total_num_symbols < total ? total_num_symbols : total;
+                    store_lines(&dmc_list, line.data(), list.count, separator);
+                    list.this_entry = 0;
+                    drawSuperList(&list);
+                    REDRAW = 1;
+                } else if (b == &save) {
+                    if (const int e = current_entry(); e >= 0) {
+                        const uint8_t s = these_symbols[e];
+                        std::snprintf(symbol_table[s].dmc_color_name,
+                                      sizeof symbol_table[s].dmc_color_name, "%s", name);
+                        symbol_table[s].dmc_symbol_color = int16_t(std::atoi(number));
+                        build_line(line.data(), e, separator, false);
+                        GXSETVIRTUALSCANLINE(&dmc_list, e, line.data());
+                    }
+                    drawSuperList(&list);
+                    browsing(true);
+                    empty_fields();
+                }
+            }
+        }
+        if (rt & HIT_EDITFIELD) {
+            browsing(false);
+            if (EDITFIELD *f = findEditfield(&w, &p)) {
+                trackEditfield(f);
+                drawEditfield(f);
+            }
+        }
+        drawButton(&print);
+        drawButton(&done);
+        drawButton(&can);
+        drawButton(&save);
+    }
+
+    CloseWindow(&w);
+    if (world_was_on)
+        GRSETWORLD(1);
+    GXDESTROYVIRTUAL(&dmc_list);
+    std::free(original_edit_field);
+    original_edit_field = nullptr;
+    if (print_key)
+        Print_it(PRINT_KEY_ONLY);
+}

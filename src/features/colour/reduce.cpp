@@ -1,0 +1,511 @@
+// features/colour/reduce.cpp — colour reduction. The new palette always comes from a median cut
+// over a 4096-cell histogram of 12-bit colours; the stitches then move to it by a remap,
+// by error diffusion (colour/dither.cpp) or by the kit's ordered dither. The chart's
+// palette is replaced only when every stitch has moved: an abort puts the chart's rows
+// back as they were, so old indices never meet the new palette. Afterwards
+// NUM_OF_SYMBOLS counts the chart's stitches again and the cells around the chart are
+// still blank.
+#include "features/colour/reduce.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "core/floss_match.h"
+#include "core/input.h"
+#include "core/messages.h"
+#include "core/palette.h"
+#include "core/shared_state.h"
+#include "features/colour/dither.h"
+#include "gui/button.h"
+#include "gui/checkbox.h"
+#include "gui/dialogs.h"
+#include "gui/window.h"
+#include "kit/dos_files.h"
+#include "kit/gx_convert.h"
+#include "kit/gx_display.h"
+#include "kit/gx_draw.h"
+#include "kit/gx_mouse.h"
+#include "kit/gx_virtual.h"
+#include "kit/keys.h"
+
+REDUCE_STATE reduce_state = {};
+
+enum { HISTOGRAM_CELLS = 4096, BOXES = 256 };
+
+// Records of dither.but.
+enum {
+    TX_FLOYD = 0,
+    TX_STUCKI = 1,
+    TX_BURKES = 2,
+    TX_REMAP = 3,
+    TX_COLOURS_8 = 4,
+    TX_HISTOGRAM = 9,
+    TX_SPLITTING = 10,
+    TX_PALETTE = 11,
+    TX_MOVING = 12,
+    TX_MAGIC = 13,
+    TX_DISPERSED = 14,
+    TX_CLUSTERED = 15,
+    TX_ORDERED = 16
+};
+
+void reset_reduce_state()
+{
+    reduce_state = {};
+}
+
+const char *reduce_prompt(int record)
+{
+    if (record < 0 || record >= REDUCE_PROMPTS || !reduce_state.prompts[record])
+        return "";
+    return reduce_state.prompts[record];
+}
+
+template <typename T> static std::unique_ptr<T[]> try_alloc(size_t n)
+{
+    return std::unique_ptr<T[]>(new (std::nothrow) T[n]());
+}
+
+// --- chart rows -------------------------------------------------------------------------
+
+int8_t getline(int i, uint8_t *this_line)
+{
+    GXGETVIRTUALSCANLINE(&all_symbols, start_row + i, this_row);
+    for (int x = start_col; x <= end_col; x++) {
+        if (stitch_aborted())
+            return -1;
+        this_line[x - start_col] = this_row[x];
+    }
+    return 0;
+}
+
+uint8_t putline(const uint8_t *this_line, int i)
+{
+    for (int x = start_col; x <= end_col; x++) {
+        if (stitch_aborted())
+            return 0xFF;
+        this_row[x] = this_line[x - start_col];
+    }
+    GXSETVIRTUALSCANLINE(&all_symbols, start_row + i, this_row);
+    return 0;
+}
+
+// --- nearest colour and remap -----------------------------------------------------------
+
+uint8_t FindNearestmatch(uint8_t r, uint8_t g, uint8_t b, uint8_t num_colors)
+{
+    const uint8_t *palette = reduce_state.palette;
+    int32_t best = 1000000;
+    uint8_t best_index = 0;
+    for (int i = 0; i < num_colors; i++) {
+        const int dr = r - palette[3 * i], dg = g - palette[3 * i + 1], db = b - palette[3 * i + 2];
+        const int32_t d = 3 * dr * dr + 4 * dg * dg + 2 * db * db;
+        if (d < best) {
+            best = d;
+            best_index = uint8_t(i);
+        }
+    }
+    return best_index;
+}
+
+int8_t Remap_only()
+{
+    // Indices 2^bits_per_pixel and up are not used by the chart; they get a target
+    // too, so that no byte of a row can read past the map.
+    uint8_t map[256];
+    const uint8_t colours = uint8_t(1 << reduce_state.ditherbits);
+    for (int i = 0; i < 256; i++)
+        map[i] = FindNearestmatch(fi.palette[3 * i], fi.palette[3 * i + 1], fi.palette[3 * i + 2],
+                                  colours);
+    WINDOW *w = openWait(reduce_prompt(TX_MOVING), 1);
+    for (int i = 0; i < Image_height; i++) {
+        if (Check_abort() == KEY_ESC) {
+            closeWait(w);
+            return -1;
+        }
+        GXGETVIRTUALSCANLINE(&all_symbols, start_row + i, this_row);
+        updateWait(w, i, Image_height);
+        for (int j = 0; j < Image_width; j++)
+            this_row[start_col + j] = map[this_row[start_col + j]];
+        GXSETVIRTUALSCANLINE(&all_symbols, start_row + i, this_row);
+    }
+    closeWait(w);
+    return 0;
+}
+
+// --- median cut -------------------------------------------------------------------------
+
+int SortCmpRtn(const void *Entry1, const void *Entry2)
+{
+    const QCOLOUR *a = *static_cast<QCOLOUR *const *>(Entry1);
+    const QCOLOUR *b = *static_cast<QCOLOUR *const *>(Entry2);
+    return int(a->RGB[reduce_state.SortRGBAxis]) - int(b->RGB[reduce_state.SortRGBAxis]);
+}
+
+uint8_t dividemap(NEWCOLOUR *NewColorSubdiv, int Color_Count, int *NewColorMapSize)
+{
+    WINDOW *w = openWait(reduce_prompt(TX_SPLITTING), 1);
+    while (*NewColorMapSize < Color_Count) {
+        updateWait(w, *NewColorMapSize, Color_Count);
+
+        // The choice moves on only to a pair that is strictly wider AND has strictly
+        // more cells than the current one: not simply the widest box.
+        int MaxSize = -1, MaxEntries = 1, Index = 0;
+        for (int i = 0; i < *NewColorMapSize; i++) {
+            if (Get_input() == KEY_ESC) {
+                closeWait(w);
+                return 1;
+            }
+            for (int a = 0; a < 3; a++)
+                if (NewColorSubdiv[i].RGBWidth[a] > MaxSize &&
+                    NewColorSubdiv[i].NumEntries > MaxEntries) {
+                    MaxSize = NewColorSubdiv[i].RGBWidth[a];
+                    MaxEntries = NewColorSubdiv[i].NumEntries;
+                    Index = i;
+                    reduce_state.SortRGBAxis = int16_t(a);
+                }
+        }
+        if (MaxSize == -1)
+            break;
+
+        NEWCOLOUR &box = NewColorSubdiv[Index];
+        const int axis = reduce_state.SortRGBAxis;
+        auto SortArray = try_alloc<QCOLOUR *>(box.NumEntries);
+        if (!SortArray) {
+            closeWait(w);
+            return 0;
+        }
+        QCOLOUR *cell = box.QuantizedColors;
+        for (int j = 0; j < box.NumEntries && cell; j++, cell = cell->Pnext)
+            SortArray[j] = cell;
+        // Stable: cells with equal components keep their list order on every build.
+        std::stable_sort(
+            SortArray.get(), SortArray.get() + box.NumEntries,
+            [](QCOLOUR *const &x, QCOLOUR *const &y) { return SortCmpRtn(&x, &y) < 0; });
+        for (int j = 0; j < box.NumEntries - 1; j++)
+            SortArray[j]->Pnext = SortArray[j + 1];
+        SortArray[box.NumEntries - 1]->Pnext = nullptr;
+        box.QuantizedColors = SortArray[0];
+
+        // The lower part: from the head up to just before the cell where the running
+        // total passes half the box, but at least one cell and never the last one.
+        QCOLOUR *last = box.QuantizedColors;
+        int32_t Sum = box.Count / 2 - last->Count;
+        int NumEntries = 1;
+        int32_t Count = last->Count;
+        for (;;) {
+            QCOLOUR *next = last->Pnext;
+            Sum -= next->Count;
+            if (Sum < 0 || next->Pnext == nullptr)
+                break;
+            last = next;
+            NumEntries++;
+            Count += next->Count;
+        }
+        QCOLOUR *upper = last->Pnext;
+        const int MaxColor = last->RGB[axis] * 16;
+        const int MinColor = upper->RGB[axis] * 16;
+        last->Pnext = nullptr;
+
+        NEWCOLOUR &added = NewColorSubdiv[*NewColorMapSize];
+        added.QuantizedColors = upper;
+        added.Count = box.Count - Count;
+        box.Count = Count;
+        added.NumEntries = uint16_t(box.NumEntries - NumEntries);
+        box.NumEntries = uint16_t(NumEntries);
+        for (int a = 0; a < 3; a++) {
+            added.RGBMin[a] = box.RGBMin[a];
+            added.RGBWidth[a] = box.RGBWidth[a];
+        }
+        added.RGBWidth[axis] = uint8_t(box.RGBMin[axis] + box.RGBWidth[axis] - MinColor);
+        added.RGBMin[axis] = uint8_t(MinColor);
+        box.RGBWidth[axis] = uint8_t(MaxColor - box.RGBMin[axis]);
+        ++*NewColorMapSize;
+    }
+    closeWait(w);
+    return 1;
+}
+
+int8_t quantize()
+{
+    GRCLEARVIEWPORT();
+    GRSETACTIVEPAGE(0);
+    GXSETPAGE(0);
+    const int Color_Count = 1 << reduce_state.ditherbits;
+    auto ColorArrayEntries = try_alloc<QCOLOUR>(HISTOGRAM_CELLS);
+    auto NewColorSubdiv = try_alloc<NEWCOLOUR>(BOXES);
+    if (!ColorArrayEntries || !NewColorSubdiv)
+        return -1;
+    for (int k = 0; k < HISTOGRAM_CELLS; k++) {
+        ColorArrayEntries[k].RGB[0] = uint8_t(k >> 8);
+        ColorArrayEntries[k].RGB[1] = uint8_t((k >> 4) & 15);
+        ColorArrayEntries[k].RGB[2] = uint8_t(k & 15);
+        ColorArrayEntries[k].Count = 0;
+        ColorArrayEntries[k].Pnext = nullptr;
+    }
+
+    // The cell of every palette index, so that a pixel costs one look-up.
+    int cell_of[256];
+    for (int v = 0; v < 256; v++)
+        cell_of[v] = ((fi.palette[3 * v] >> 4) << 8) + ((fi.palette[3 * v + 1] >> 4) << 4) +
+                     (fi.palette[3 * v + 2] >> 4);
+    WINDOW *w = openWait(reduce_prompt(TX_HISTOGRAM), 1);
+    uint8_t *image_line = reduce_state.image_line;
+    for (int y = 0; y < Image_height; y++) {
+        updateWait(w, y, Image_height);
+        if (getline(y, image_line) != 0) {
+            closeWait(w);
+            return -1;
+        }
+        for (int x = 0; x < Image_width; x++)
+            ColorArrayEntries[cell_of[image_line[x]]].Count++;
+    }
+    closeWait(w);
+
+    for (int i = 0; i < BOXES; i++) {
+        NewColorSubdiv[i] = {};
+        NewColorSubdiv[i].RGBWidth[0] = NewColorSubdiv[i].RGBWidth[1] =
+            NewColorSubdiv[i].RGBWidth[2] = 255;
+    }
+    QCOLOUR **tail = &NewColorSubdiv[0].QuantizedColors;
+    int entries = 0;
+    for (int k = 0; k < HISTOGRAM_CELLS; k++)
+        if (ColorArrayEntries[k].Count > 0) {
+            *tail = &ColorArrayEntries[k];
+            tail = &ColorArrayEntries[k].Pnext;
+            entries++;
+        }
+    NewColorSubdiv[0].NumEntries = uint16_t(entries);
+    NewColorSubdiv[0].Count = int32_t(Image_width) * int32_t(Image_height);
+
+    int NewColorMapSize = 1;
+    if (dividemap(NewColorSubdiv.get(), Color_Count, &NewColorMapSize) == 0)
+        return -1;
+
+    uint8_t *palette = reduce_state.palette;
+    for (int i = NewColorMapSize; i < Color_Count; i++)
+        palette[3 * i] = palette[3 * i + 1] = palette[3 * i + 2] = 255;
+    w = openWait(reduce_prompt(TX_PALETTE), 0);
+    for (int i = 0; i < NewColorMapSize; i++) {
+        updateWait(w, i, NewColorMapSize);
+        const NEWCOLOUR &box = NewColorSubdiv[i];
+        if (box.NumEntries == 0)
+            continue;
+        int32_t sum[3] = {0, 0, 0};
+        for (const QCOLOUR *c = box.QuantizedColors; c; c = c->Pnext)
+            for (int a = 0; a < 3; a++)
+                sum[a] += c->RGB[a];
+        for (int a = 0; a < 3; a++)
+            palette[3 * i + a] = uint8_t(sum[a] * 16 / box.NumEntries);
+    }
+    closeWait(w);
+    return 0;
+}
+
+// --- moving the stitches ----------------------------------------------------------------
+
+static int create_image(GXHEADER *image, int dtype, int width, int height)
+{
+    for (int i = 0; i <= max_memory_options; i++)
+        if (GXCREATEVIRTUAL(memory_to_use[i], image, dtype, width, height) == gxSUCCESS)
+            return 0;
+    return -1;
+}
+
+// The kit's ordered dither converts the whole picture, in place; the cells around the
+// chart are blanked again afterwards, since they hold no stitches.
+int8_t ordered_dither()
+{
+    WINDOW *w = openWait(reduce_prompt(TX_ORDERED), 0);
+    GXSETCONVERTPALETTE(gxPAL_RGB8, reduce_state.palette, 1 << reduce_state.ditherbits);
+    const int result = GXVIRTUALCONVERT(&all_symbols, fi.palette, &all_symbols);
+    for (int y = 0; y < all_symbols.vres && result == gxSUCCESS; y++) {
+        const bool in_chart = y >= start_row && y <= end_row;
+        if (in_chart && start_col == 0 && end_col == all_symbols.hres - 1)
+            continue;
+        if (in_chart) {
+            GXGETVIRTUALSCANLINE(&all_symbols, y, this_row);
+            memset(this_row, 0, size_t(start_col));
+            memset(this_row + end_col + 1, 0, size_t(all_symbols.hres - end_col - 1));
+        } else {
+            memset(this_row, 0, size_t(all_symbols.hres));
+        }
+        GXSETVIRTUALSCANLINE(&all_symbols, y, this_row);
+    }
+    closeWait(w);
+    return result == gxSUCCESS ? 0 : -1;
+}
+
+// Remap or diffusion with the chart's cells kept aside; an abort puts them back.
+static int8_t move_stitches()
+{
+    GXHEADER saved = {};
+    if (create_image(&saved, all_symbols.dtype, Image_width, Image_height) != 0) {
+        Error_message(MSG_REDUCE, MSG_ORDINARY);
+        return -1;
+    }
+    GXVIRTUALVIRTUAL(&all_symbols, start_col, start_row, end_col, end_row, &saved, 0, 0);
+    const int8_t result = reduce_state.dithertype == DITHER_REMAP ? Remap_only() : ditherfile();
+    if (result != 0)
+        GXVIRTUALVIRTUAL(&saved, 0, 0, Image_width - 1, Image_height - 1, &all_symbols, start_col,
+                         start_row);
+    GXDESTROYVIRTUAL(&saved);
+    return result;
+}
+
+static uint32_t count_stitches()
+{
+    uint32_t n = 0;
+    for (int y = start_row; y <= end_row; y++) {
+        GXGETVIRTUALSCANLINE(&all_symbols, y, this_row);
+        for (int x = start_col; x <= end_col; x++)
+            n += this_row[x] != 0;
+    }
+    return n;
+}
+
+// --- the dialog -------------------------------------------------------------------------
+
+int Reduce_symbols()
+{
+    REDUCE_STATE &rs = reduce_state;
+    auto image_line = try_alloc<uint8_t>(size_t(std::max<int>(Image_width, 1)));
+    if (!image_line) {
+        Error_message(MSG_NO_MEMORY, MSG_ORDINARY);
+        return 0;
+    }
+    auto text = try_alloc<char>(size_t(REDUCE_PROMPTS) * REDUCE_PROMPT_CHARS);
+    if (!text) {
+        Error_message(MSG_NO_MEMORY, MSG_ORDINARY);
+        return 0;
+    }
+    rs.image_line = image_line.get();
+    for (int k = 0; k < REDUCE_PROMPTS; k++)
+        rs.prompts[k] = &text[size_t(k) * REDUCE_PROMPT_CHARS];
+    Read_from_library(REDUCE_PROMPTS, "dither.but", rs.prompts, REDUCE_PROMPT_CHARS);
+    rs.dithertype = 0;
+    rs.ditherbits = 0;
+    auto release = []() {
+        REDUCE_STATE &rs = reduce_state;
+        rs.image_line = nullptr;
+        rs.palette = nullptr;
+        for (char *&p : rs.prompts)
+            p = nullptr;
+    };
+
+    RECT r;
+    const int left = menuarray[0].frame.left, top = MENUBARDEEP + 1;
+    SetRect(&r, left, top, left + 510, 16 * FONTDEEP + MENUBARDEEP + 1, lightest_color);
+    WINDOW w;
+    if (!OpenWindow(&w, &r, 1)) {
+        release();
+        Error_message(MSG_NO_WINDOW, MSG_ORDINARY);
+        return 0;
+    }
+
+    // The seven ways form one group, the five colour counts another.
+    static const struct {
+        int text, key, select;
+    } ways[7] = {{TX_FLOYD, 'F', 0},    {TX_STUCKI, 'S', 0}, {TX_BURKES, 'B', 0},
+                 {TX_REMAP, 'R', 1},    {TX_MAGIC, 'M', 0},  {TX_DISPERSED, 'D', 0},
+                 {TX_CLUSTERED, 'C', 0}};
+    CHECKBOX way[7], count[5];
+    int y = r.top + 5;
+    for (int k = 0; k < 7; k++) {
+        addCheckbox(&w, &way[k], r.left + 8, y, rs.prompts[ways[k].text], ways[k].select, 1,
+                    ways[k].key, darkest_color);
+        y = way[k].frame.bottom + 5;
+    }
+    const int count_x = way[1].frame.right + 250;
+    y = r.top + 5;
+    for (int k = 0; k < 5; k++) {
+        addCheckbox(&w, &count[k], count_x, y, rs.prompts[TX_COLOURS_8 + k], k == 4, 1, '1' + k,
+                    darkest_color);
+        y = count[k].frame.bottom + 5;
+    }
+    BUTTON ok, cancel;
+    addButton(&w, &ok, OK, 1, 13, r.left + 8, r.bottom - 2 * FONTDEEP);
+    addButton(&w, &cancel, CANCEL, 1, KEY_ESC, ok.frame.right + 10, r.bottom - 2 * FONTDEEP);
+
+    bool accepted = false;
+    for (;;) {
+        STD_Keyboard(&w);
+        POINT p;
+        if (!MouseDown(&p))
+            continue;
+        const uint16_t hit = whereMouse(&p, &w);
+        if (hit & HIT_BUTTON) {
+            BUTTON *b = findButton(&w, &p);
+            if (!b)
+                continue;
+            trackButton(b);
+            if (b == &cancel || b == &ok) {
+                accepted = b == &ok;
+                break;
+            }
+        } else if (hit & HIT_CHECKBOX) {
+            CHECKBOX *cb = findCheckbox(&w, &p);
+            if (!cb)
+                continue;
+            trackCheckbox(cb);
+            CHECKBOX *group = cb >= way && cb < way + 7 ? way : count;
+            const int members = group == way ? 7 : 5;
+            for (int k = 0; k < members; k++)
+                group[k].select = &group[k] == cb;
+            for (int k = 0; k < members; k++)
+                drawCheckbox(&group[k]);
+        }
+    }
+    CloseWindow(&w);
+
+    rs.dithertype = DITHER_ORDERED;
+    if (way[0].select)
+        rs.dithertype = DITHER_FLOYD;
+    if (way[1].select)
+        rs.dithertype = DITHER_STUCKI;
+    if (way[2].select)
+        rs.dithertype = DITHER_BURKES;
+    if (way[3].select)
+        rs.dithertype = DITHER_REMAP;
+    for (int k = 0; k < 3; k++)
+        if (way[4 + k].select)
+            GXSETDITHERMATRIX(k);
+    for (int k = 0; k < 5; k++)
+        if (count[k].select)
+            rs.ditherbits = uint16_t(3 + k);
+    GRDISPLAYMOUSE(0);
+
+    if (accepted) {
+        auto palette = try_alloc<uint8_t>(768);
+        if (!palette) {
+            rs.image_line = nullptr;
+            image_line.reset();
+            Error_message(MSG_REDUCE, MSG_ORDINARY);
+            release();
+            GRDISPLAYMOUSE(1);
+            return 0;
+        }
+        memset(palette.get(), 0xFF, 768);
+        rs.palette = palette.get();
+        int8_t moved = quantize();
+        if (moved == 0)
+            moved = rs.dithertype == DITHER_ORDERED ? ordered_dither() : move_stitches();
+        if (moved == 0) {
+            memcpy(fi.palette, rs.palette, 768);
+            bits_per_pixel = uint8_t(rs.ditherbits);
+            NUM_OF_SYMBOLS = count_stitches();
+            Find_darkest_lightest(0);
+            in_file = rgb_file_here ? dos_fopen(rgb_file_here, "rb") : nullptr;
+            if (in_file)
+                Assign_dmc_to_rgb();
+            else
+                Error_message(MSG_NO_FLOSS_TABLE, MSG_ORDINARY);
+        }
+    }
+    GRDISPLAYMOUSE(1);
+    release();
+    REDRAW = 1;
+    return 0;
+}

@@ -1,0 +1,187 @@
+// features/files/file_commands.cpp — the one place where a file is chosen, opened and handed to
+// the reader, the writer or the floss matcher. Each file type has its folder (the
+// working, library or print directory) and pattern; a successful choice moves that
+// folder to where the user was, so the next command of the family starts there.
+#include "features/files/file_commands.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "core/floss_match.h"
+#include "core/grid_geometry.h"
+#include "core/messages.h"
+#include "core/setup_pages.h"
+#include "core/shared_state.h"
+#include "features/files/gif_reader.h"
+#include "features/files/gif_writer.h"
+#include "gui/dialogs.h"
+#include "gui/file_chooser.h"
+#include "kit/dos_files.h"
+#include "kit/gx_mouse.h"
+#include "kit/save_file.h"
+
+namespace {
+
+struct FILE_TYPE {
+    char **directory;       // the folder variable the type starts in and updates
+    const char *extension;  // of the pattern and of saved names; "" for none
+};
+
+FILE_TYPE type_of(uint8_t type)
+{
+    switch (type) {
+    case 1:
+    case 4:
+    case 7:
+        return {&current_directory, "GIF"};
+    case 2:
+    case 3:
+    case 6:
+        return {&current_directory, "PAV"};
+    case 5:
+        return {&current_directory, "DMC"};
+    case 12:
+    case 17:
+        return {&print_files_here, "GIF"};
+    case 14:
+    case 15:
+        return {&library_files_here, "GIF"};
+    default:
+        return {&current_directory, ""};
+    }
+}
+
+void copy_path(char *dst, const std::string &src)
+{
+    std::snprintf(dst, PATH_CHARS, "%s", src.c_str());
+}
+
+std::string drive_and_directory(const char *spec)
+{
+    char drive[DOS_MAXDRIVE] = "", dir[DOS_MAXDIR] = "", file[DOS_MAXFILE] = "",
+         ext[DOS_MAXEXT] = "";
+    dos_fnsplit(spec, drive, dir, file, ext);
+    return std::string(drive) + dir;
+}
+
+void close_in_file()
+{
+    if (in_file) {
+        std::fclose(in_file);
+        in_file = nullptr;
+    }
+}
+
+// Opens the floss table and matches every colour again; message 56 when it is missing.
+void match_flosses()
+{
+    in_file = dos_fopen(rgb_file_here, "rb");
+    if (!in_file) {
+        Error_message(MSG_NO_FLOSS_TABLE, MSG_ORDINARY);
+        return;
+    }
+    Assign_dmc_to_rgb();
+}
+
+// A chart file brings the flosses the user chose; they are replaced only on request.
+bool replace_chart_flosses()
+{
+    char first[32] = "", second[32] = "";
+    char *lines[2] = {first, second};
+    Read_from_library(2, "override.pmt", lines, 32);
+    GRDISPLAYMOUSE(1);
+    return yesno(first, second) == 1;
+}
+
+int16_t open_file(uint8_t type, const std::string &folder, const char *name)
+{
+    copy_path(input_file_name, folder + name);
+    in_file = dos_fopen(input_file_name, "rb");
+    if (!in_file) {
+        Error_message(MSG_CANNOT_OPEN, MSG_ORDINARY);
+        return -1;
+    }
+    if (type == 5) {
+        Assign_dmc_to_rgb();
+        copy_path(rgb_file_here, input_file_name);
+        return -1;
+    }
+    GRDISPLAYMOUSE(0);
+    const int8_t r = unpackgif(in_file, &type);
+    close_in_file();
+    GRDISPLAYMOUSE(1);
+    if (type == 14)
+        return r;  // a motif to place: its header only; the placing reports errors
+    if (r > 0) {
+        Error_message(uint8_t(r), MSG_ORDINARY);
+        Initialize_grid();
+        return r;
+    }
+    if (r < 0 || (type != 1 && type != 2))
+        return r;
+    if (type == 1 || replace_chart_flosses())
+        match_flosses();
+    Set_up_pages(0);
+    REDRAW = 1;
+    current_file_type = type;
+    return 0;
+}
+
+// The saved name's extension becomes the type's, unless it already is exactly that.
+std::string with_extension(const char *name, const char *extension)
+{
+    std::string n = name;
+    const size_t dot = n.find('.');
+    const std::string wanted = std::string(".") + extension;
+    if (dot == std::string::npos)
+        return n + wanted;
+    if (n.substr(dot) == wanted)
+        return n;
+    return n.substr(0, dot) + wanted;
+}
+
+int16_t save_file(uint8_t type, const std::string &folder, const char *name)
+{
+    const std::string path = folder + with_extension(name, type == 3 ? "PAV" : "GIF");
+    in_file = save_open(&save_target, path.c_str());
+    if (!in_file) {
+        Error_message(MSG_CANNOT_OPEN, MSG_ORDINARY);
+        return -1;
+    }
+    return Save_now(type);
+}
+
+}  // namespace
+
+int16_t Show_file_name(uint8_t which_file_type, uint8_t which_way)
+{
+    const uint8_t type = (which_file_type == 200 || which_file_type == 224) ? 12 : which_file_type;
+    char *name_variable = type == 14 ? lib_file_name : file_name;
+    const FILE_TYPE ft = type_of(type);
+    const bool opening = which_way == 1;
+
+    char file_spec[CHOOSER_SPEC_CHARS];
+    std::snprintf(file_spec, sizeof file_spec, "%s*.%s", *ft.directory, ft.extension);
+
+    // The name offered: nothing when opening; when saving, the last name with the
+    // type's extension in place of its last three characters.
+    char name[CHOOSER_NAME_CHARS] = "";
+    if (opening) {
+        DOSYMBOLS = 1;
+    } else {
+        std::snprintf(name, sizeof name, "%s", file_name);
+        const size_t n = std::strlen(name);
+        if (n > 4)
+            std::memcpy(name + n - 3, type == 3 ? "PAV" : "GIF", 3);
+    }
+    if (chooseFile(file_spec, name, left_window_corner, top_window_corner, available_drives) == 0)
+        return -1;
+    std::snprintf(name_variable, 13, "%s", name);
+
+    const std::string folder = drive_and_directory(file_spec);
+    // The floss table's path changes only once the new table has opened.
+    if (type != 5)
+        copy_path(*ft.directory, folder);
+    return opening ? open_file(type, folder, name) : save_file(type, folder, name);
+}

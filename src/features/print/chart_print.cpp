@@ -1,0 +1,373 @@
+// features/print/chart_print.cpp — the print dialog and the print driver. A square is 10 x 10
+// dots and one dot of grid line, so it takes 11 dots each way; a dot row is one border
+// dot and 11 dots per square position. Every buffer of a job lives in the job record
+// and is released on every way out; the printer always gets its closing codes and the
+// port is flushed and closed when the job ends.
+#include "features/print/chart_print.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "core/input.h"
+#include "core/messages.h"
+#include "core/page_bands.h"
+#include "core/shared_state.h"
+#include "features/files/file_commands.h"
+#include "features/print/census.h"
+#include "features/print/printer_setup.h"
+#include "gui/button.h"
+#include "gui/checkbox.h"
+#include "gui/dialogs.h"
+#include "gui/window.h"
+#include "kit/dos_files.h"
+#include "kit/keys.h"
+#include "kit/printer_port.h"
+
+namespace {
+
+enum { PRINT_KEY_ONLY = 17, PRINT_WHOLE = 200, PRINT_BOX = 224 };
+enum { PMT_WAIT, PMT_STRIP, PMT_PAGE, PMT_OF, PMT_AFTER_PAGE, PMT_KEY_WAIT, PRINT_PROMPTS };
+enum { PRINT_PROMPT_CHARS = 25, BUTTON_CHARS = 40 };
+
+// True when the description file is in the start directory.
+bool description_exists()
+{
+    char path[PATH_CHARS + 16];
+    std::snprintf(path, sizeof path, "%spavlompt.cfg", files_here ? files_here : "");
+    FILE *f = dos_fopen(path, "rb");
+    if (!f)
+        return false;
+    std::fclose(f);
+    return true;
+}
+
+// The job's buffers; the shared pointers point into them while the job runs.
+struct JOB {
+    uint8_t separators[4] = {};  // space_maker, space2, space3, dash_maker
+    std::vector<uint16_t> patterns;
+    std::vector<uint8_t> row_symbols;
+    std::vector<char> header;
+    std::vector<uint8_t> dots;
+    std::vector<uint8_t> line;
+    char prompts_store[PRINT_PROMPTS][PRINT_PROMPT_CHARS] = {};
+    char *prompts[PRINT_PROMPTS] = {};
+};
+
+void point_separators(JOB &job)
+{
+    space_maker = &job.separators[0];
+    space2 = &job.separators[1];
+    space3 = &job.separators[2];
+    dash_maker = &job.separators[3];
+}
+
+void release_job_pointers()
+{
+    space_maker = space2 = space3 = dash_maker = nullptr;
+    encode_prt_stuff = beginning_encode_prt_stuff = end_encode_prt_stuff = nullptr;
+    load_this_row = nullptr;
+    page_info = nullptr;
+    print_line = nullptr;
+}
+
+// The page header: "Strip f, page p" and the user's line, blanks up to the width.
+void make_header(JOB &job, int f, int page)
+{
+    char text[160];
+    std::snprintf(text, sizeof text, "%s%d%s%d%s%s", job.prompts[PMT_STRIP], f,
+                  job.prompts[PMT_PAGE], page, job.prompts[PMT_AFTER_PAGE], copyright_info);
+    const size_t n = std::strlen(text);
+    for (int k = 0; k < max_squares_wide; k++)
+        page_info[k] = size_t(k) < n ? text[k] : ' ';
+    page_info[max_squares_wide] = 0;
+}
+
+// Bits_per_dot 1: eight dots a byte, the first dot in bit 7; else one byte per dot.
+void pack_row(const uint8_t *dots, int count, int Bits_per_dot, uint8_t *line)
+{
+    for (int k = 0; k < count; k++) {
+        if (!dots[k])
+            continue;
+        if (Bits_per_dot == 1)
+            line[k / 8] |= uint8_t(0x80 >> (k % 8));
+        else
+            line[k] = 1;
+    }
+}
+
+struct CODES {
+    int graphics_data_length = 0, init_length = 0, graphics_done_length = 0, color_length = 0;
+    uint8_t FORM_FEED = 0, COLOR = 0, GRAPHICS_DONE = 0, GL_FORMAT = 0;
+    int vertical_density = -1;
+};
+
+// The printer is told the row's size as decimal digits ("a") or as two bytes, low first ("i").
+void send_count(const CODES &c, int bytes_per_line, int max_dots_wide)
+{
+    if (c.GL_FORMAT == 'a') {
+        char digits[16];
+        const int n = std::snprintf(digits, sizeof digits, "%d", bytes_per_line);
+        p_string(reinterpret_cast<const uint8_t *>(digits), n);
+    } else if (c.GL_FORMAT == 'i') {
+        p_char(max_dots_wide & 0xFF);
+        p_char((max_dots_wide >> 8) & 0xFF);
+    }
+}
+
+}  // namespace
+
+void Print_Chart(unsigned char TYPE)
+{
+    char path[PATH_CHARS + 16];
+    std::snprintf(path, sizeof path, "%spavlompt.cfg", files_here ? files_here : "");
+    FILE *f = dos_fopen(path, "rb");
+    if (!f) {
+        Error_message(MSG_NO_PRINTER_FILE, MSG_ORDINARY);
+        return;
+    }
+    std::unique_ptr<PRINTER_DESCRIPTION> d(new (std::nothrow) PRINTER_DESCRIPTION);
+    const int read = d ? read_printer_description(f, d.get()) : -1;
+    std::fclose(f);
+    if (read != 0) {
+        Error_message(MSG_PRINTER, MSG_ORDINARY);
+        return;
+    }
+    JOB job;
+    for (int k = 0; k < PRINT_PROMPTS; k++)
+        job.prompts[k] = job.prompts_store[k];
+    Read_from_library(PRINT_PROMPTS, "print.pmt", job.prompts, PRINT_PROMPT_CHARS);
+
+    int horizontal_density = 0;
+    float new_page_width = d->page_width, new_page_height = d->page_height;
+    const int chosen = Select_dpi(d.get(), &horizontal_density, &new_page_width, &new_page_height,
+                                  d->Bit_flags, d->pins_per_inch);
+    if (chosen < 0)
+        return;
+
+    const float page_width = new_page_width - 0.5f, page_height = new_page_height - 0.5f;
+    // A paper size typed into the dialog must leave room for two squares across.
+    const float max_dots = page_width * float(horizontal_density);
+    if (!(max_dots >= 24.0f && max_dots <= 240000.0f) || !(new_page_height <= 1000.0f)) {
+        Error_message(MSG_PRINTER, MSG_ORDINARY);
+        return;
+    }
+    const int max_dots_wide = int(max_dots);
+    max_squares_wide = int16_t(max_dots_wide / 12);
+    point_separators(job);
+
+    if (TYPE == PRINT_KEY_ONLY) {
+        Square_width = int16_t(max_squares_wide - 1);
+        const int per_line = max_squares_wide / 35 > 0 ? max_squares_wide / 35 : 1;
+        Square_height = int16_t(total_num_symbols / per_line);
+    }
+    int num_pages_wide = 1, squares_this_page;
+    start_this_square = 0;
+    if (Square_width <= max_squares_wide) {
+        squares_this_page = Square_width;
+    } else {
+        squares_this_page = max_squares_wide;
+        num_pages_wide = (Square_width + max_squares_wide - 1) / max_squares_wide;
+    }
+    end_this_square = int16_t(squares_this_page);
+    num_symbols_per_line = int16_t(squares_this_page / 35 > 0 ? squares_this_page / 35 : 1);
+
+    printer_job_start();
+    CODES c;
+    if (Set_up_printer(d.get(), chosen, max_dots_wide, &c.graphics_data_length, &c.init_length,
+                       &c.graphics_done_length, &c.color_length, &c.FORM_FEED, &c.COLOR,
+                       &c.GRAPHICS_DONE, &c.GL_FORMAT, &c.vertical_density) != 0) {
+        release_printer_codes();
+        release_job_pointers();
+        printer_close_all();
+        Error_message(MSG_PRINTER, MSG_ORDINARY);
+        return;
+    }
+    total_num_symbol_lines = 0;
+    int vertical_density = c.vertical_density;
+    if (d->Bit_flags & 8)
+        vertical_density = horizontal_density;
+    else if (vertical_density < 0)
+        vertical_density = d->pins_per_inch;
+
+    int max_dots_high = 0;
+    if (page_height != 0.0f)
+        max_dots_high = ((int(page_height * float(vertical_density))) / 11 - 1) * 11;
+    const int chart_dots_high = Square_height * 11;
+    const bool SEPERATE_PAGE_FOR_SYMBOLS =
+        TYPE != PRINT_KEY_ONLY && (chart_dots_high > max_dots_high ||
+                                   (chart_dots_high == max_dots_high && num_pages_wide > 1));
+    if (SEPERATE_PAGE_FOR_SYMBOLS)
+        num_pages_wide++;
+
+    const int row_entries = max_squares_wide > Square_width ? max_squares_wide : Square_width;
+    job.patterns.assign(size_t(max_squares_wide), 0);
+    job.row_symbols.assign(size_t(row_entries > 0 ? row_entries : 1), 0);
+    job.header.assign(size_t(max_squares_wide) + 1, ' ');
+    job.dots.assign(size_t(max_squares_wide) * 11 + 1, 0);
+    encode_prt_stuff = beginning_encode_prt_stuff = job.patterns.data();
+    end_encode_prt_stuff = beginning_encode_prt_stuff + max_squares_wide;
+    load_this_row = job.row_symbols.data();
+    page_info = job.header.data();
+
+    int lines_to_do = chart_dots_high;
+    if (max_dots_high > 0)
+        lines_to_do += chart_dots_high / max_dots_high;
+    int lines_done = 0;
+    const int bytes_per_line =
+        d->Bits_per_dot == 1 ? max_dots_wide / 8 + (max_dots_wide % 8 != 0) : max_dots_wide;
+    job.line.assign(size_t(bytes_per_line), 0);
+    print_line = job.line.data();
+
+    bool stopped = false;
+    for (int strip = 1; strip <= num_pages_wide && !stopped; strip++) {
+        const bool key_strip =
+            TYPE == PRINT_KEY_ONLY || (SEPERATE_PAGE_FOR_SYMBOLS && strip == num_pages_wide);
+        if (SEPERATE_PAGE_FOR_SYMBOLS && key_strip) {
+            start_this_square = 0;
+            end_this_square = int16_t(squares_this_page);
+            end_encode_prt_stuff = beginning_encode_prt_stuff + squares_this_page;
+        } else if (strip > 1) {
+            start_this_square = int16_t(start_this_square + squares_this_page);
+            const int end = start_this_square + squares_this_page;
+            end_this_square = int16_t(end < Square_width ? end : Square_width);
+        }
+        int break_number = 1;
+        make_header(job, strip, break_number);
+        char title[160];
+        std::snprintf(title, sizeof title, "%s%d%s%d",
+                      job.prompts[key_strip ? PMT_KEY_WAIT : PMT_WAIT], strip, job.prompts[PMT_OF],
+                      num_pages_wide);
+        WINDOW *wait = openWait(title, 1);
+        encode_prt_stuff = beginning_encode_prt_stuff;
+        const int K = int(end_encode_prt_stuff - beginning_encode_prt_stuff);
+        // Every strip begins on a fresh sheet.
+        int dots_high_done = 0;
+        int rc = Print_chart(key_strip ? 3 : 1, SEPERATE_PAGE_FOR_SYMBOLS, 1);
+        while (rc == 1 || rc == -3) {
+            std::fill(job.dots.begin(), job.dots.end(), 0);
+            std::fill(job.line.begin(), job.line.end(), 0);
+            print_dot_row(job.dots.data(), K, end_this_square - start_this_square);
+            pack_row(job.dots.data(), 1 + 11 * K, d->Bits_per_dot, print_line);
+
+            updateWait(wait, ++lines_done, lines_to_do);
+            if (c.COLOR)
+                p_string(color_command, c.color_length);
+            p_string(graphics_data_next_1, c.graphics_data_length);
+            send_count(c, bytes_per_line, max_dots_wide);
+            if (graphics_data_next_2)
+                p_string(graphics_data_next_2,
+                         int(std::strlen(reinterpret_cast<char *>(graphics_data_next_2))));
+            p_string(print_line, bytes_per_line);
+            if (c.FORM_FEED) {
+                p_char(13);
+                p_char(10);
+            }
+            if (printer_failed())
+                break;
+            int next = 0;
+            if (++dots_high_done == max_dots_high) {
+                p_char(12);
+                dots_high_done = 0;
+                make_header(job, strip, ++break_number);
+                next = 2;
+            }
+            rc = Print_chart(next, SEPERATE_PAGE_FOR_SYMBOLS, 1);
+        }
+        p_char(12);
+        closeWait(wait);
+        if (rc == -2 || printer_failed())
+            stopped = true;
+    }
+
+    if (c.GRAPHICS_DONE)
+        p_string(graphics_data_done, c.graphics_done_length);
+    p_string(init_printer, c.init_length);
+    const bool failed = printer_failed();
+    printer_close_all();
+    release_printer_codes();
+    release_job_pointers();
+    if (failed)
+        Error_message(MSG_PRINTER, MSG_ORDINARY);
+}
+
+void Print_it(int option)
+{
+    char store[2][BUTTON_CHARS] = {};
+    char *buttons[2] = {store[0], store[1]};
+    Read_from_library(2, "print.but", buttons, BUTTON_CHARS);
+
+    RECT r;
+    SetRect(&r, left_window_corner, top_window_corner,
+            left_window_corner + 8 * int(std::strlen(buttons[0])) + 20,
+            top_window_corner + 10 * FONTDEEP, lightest_color);
+    WINDOW w;
+    if (!OpenWindow(&w, &r, 1)) {
+        Error_message(MSG_NO_WINDOW, MSG_ORDINARY);
+        return;
+    }
+    const bool printer = description_exists();
+    CHECKBOX to_printer, to_gif;
+    addCheckbox(&w, &to_printer, r.left + 10, r.top + 10, buttons[0], printer, 1, 'P',
+                darkest_color);
+    addCheckbox(&w, &to_gif, r.left + 10, to_printer.frame.bottom + FONTDEEP, buttons[1], !printer,
+                1, 'G', darkest_color);
+    BUTTON ok, cancel;
+    addButton(&w, &ok, OK, 1, KEY_ENTER, r.left + 10, r.bottom - 10 - 2 * FONTDEEP);
+    addButton(&w, &cancel, CANCEL, 1, KEY_ESC, ok.frame.right + 10, r.bottom - 10 - 2 * FONTDEEP);
+    drawCheckbox(&to_printer);
+    drawCheckbox(&to_gif);
+
+    bool cancelled = false;
+    for (;;) {
+        STD_Keyboard(&w);
+        POINT p;
+        if (!MouseDown(&p))
+            continue;
+        const uint16_t hit = whereMouse(&p, &w);
+        if (hit & HIT_BUTTON) {
+            BUTTON *b = findButton(&w, &p);
+            if (!b)
+                continue;
+            trackButton(b);
+            if (b == &ok || b == &cancel) {
+                cancelled = b == &cancel;
+                break;
+            }
+        } else if (hit & HIT_CHECKBOX) {
+            CHECKBOX *cb = findCheckbox(&w, &p);
+            if (!cb)
+                continue;
+            trackCheckbox(cb);
+            to_printer.select = cb == &to_printer;
+            to_gif.select = cb == &to_gif;
+            drawCheckbox(&to_printer);
+            drawCheckbox(&to_gif);
+        }
+    }
+    CloseWindow(&w);
+    if (cancelled)
+        return;
+
+    if (option != PRINT_KEY_ONLY) {
+        start_printing_j = int16_t(max_height / 2 - PRINT_TOP);
+        start_printing_i = int16_t(max_width / 2 + PRINT_LEFT);
+        end_printing_j = int16_t(max_height / 2 - PRINT_BOTTOM);
+        end_printing_i = int16_t(max_width / 2 + PRINT_RIGHT);
+        Find_all_symbols(start_printing_i, end_printing_i, start_printing_j, end_printing_j);
+    }
+    if (option == PRINT_WHOLE) {
+        Square_width = current_width;
+        Square_height = current_height;
+    } else if (option == PRINT_BOX) {
+        Square_height = int16_t(end_printing_j - start_printing_j + 1);
+        Square_width = int16_t(end_printing_i - start_printing_i + 1);
+    }
+    if (to_gif.select)
+        Show_file_name(uint8_t(option), 2);
+    else if (to_printer.select)
+        Print_Chart(uint8_t(option));
+}

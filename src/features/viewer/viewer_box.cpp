@@ -1,0 +1,592 @@
+// features/viewer/viewer_box.cpp — moving the viewer's box and its edges with the keys, the
+// placement factors of a motif, scroll bars over the full-size view, and moving,
+// copying and clearing the part of the chart under the box. Every function leaves
+// group 1 of corners equal to group 0. Region operations touch only cells inside the
+// chart outline and keep NUM_OF_SYMBOLS equal to the number of non-zero cells.
+#include "features/viewer/viewer_box.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "core/input.h"
+#include "core/shared_state.h"
+#include "features/display/full_size_view.h"
+#include "features/viewer/chart_viewer.h"
+#include "gui/scrollbar.h"
+#include "gui/window.h"
+#include "kit/backend.h"
+#include "kit/gx_draw.h"
+#include "kit/gx_mouse.h"
+#include "kit/gx_virtual.h"
+#include "kit/keys.h"
+
+enum { MOUSE_UP = 900, MOUSE_DOWN = 901, MOUSE_LEFT = 902, MOUSE_RIGHT = 903 };
+
+enum { GO_NONE, GO_LEFT, GO_RIGHT, GO_UP, GO_DOWN };
+
+struct STEP {
+    int way;  // GO_*
+    int s;    // squares, positive
+};
+
+// The world box with the displacement so far: the edges that move carry it.
+struct MOVING {
+    int L, R, T, B;      // current world edges
+    int L3, R3, T3, B3;  // limits
+};
+
+static STEP step_of(int key, const MOVING &m)
+{
+    switch (key) {
+    case KEY_LEFT:
+        return {GO_LEFT, 1};
+    case KEY_RIGHT:
+        return {GO_RIGHT, 1};
+    case KEY_UP:
+        return {GO_UP, 1};
+    case KEY_DOWN:
+        return {GO_DOWN, 1};
+    case KEY_CTRL_L:
+    case MOUSE_LEFT:
+        return {GO_LEFT, 10};
+    case KEY_CTRL_R:
+    case MOUSE_RIGHT:
+        return {GO_RIGHT, 10};
+    case KEY_PGUP:
+    case MOUSE_UP:
+        return {GO_UP, 10};
+    case KEY_PGDN:
+    case MOUSE_DOWN:
+        return {GO_DOWN, 10};
+    case KEY_CTRL_HOME:
+        return {GO_LEFT, m.L - m.L3};
+    case KEY_CTRL_END:
+        return {GO_RIGHT, m.R3 - m.R};
+    case KEY_CTRL_PGUP:
+        return {GO_UP, m.T3 - m.T};
+    case KEY_CTRL_PGDN:
+        return {GO_DOWN, m.B - m.B3};
+    default:
+        return {GO_NONE, 0};
+    }
+}
+
+// One placement-factor step: narrower (wider) is the enlargement down (reduction down)
+// while above 1, else the reduction (enlargement) up. The new size, or -1 when refused.
+static int factor_step(uint8_t *up, uint8_t *down, int lib_size, bool larger)
+{
+    if (larger) {
+        if (*down > 1) {
+            --*down;
+            return lib_size / *down;
+        }
+        if (*up == 255)
+            return -1;
+        ++*up;
+        return lib_size * *up;
+    }
+    if (*up > 1) {
+        --*up;
+        return lib_size * *up;
+    }
+    // a box of no squares would place nothing
+    if (*down == 255 || lib_size / (*down + 1) == 0)
+        return -1;
+    ++*down;
+    return lib_size / *down;
+}
+
+int Scroll_box(int move_what)
+{
+    int16_t *g0 = corner_group(0), *g1 = corner_group(1), *g2 = corner_group(2);
+    const int16_t *g3 = corner_group(3);
+    int16_t start_box[4];
+    std::memcpy(start_box, g0, sizeof start_box);
+    const int16_t view_col = start_drawing_col, view_row = start_drawing_row;
+    const int16_t start_w = box_width, start_h = box_height;
+    const uint8_t factors[4] = {library_box_width_up, library_box_width_down, library_box_height_up,
+                                library_box_height_down};
+    const bool whole = move_what == 202 || move_what == 213 || move_what == 214;
+    const bool moves_left = whole || move_what == 222;
+    const bool moves_right = whole || move_what == 223;
+    const bool moves_top = whole || move_what == 220;
+    const bool moves_bottom = whole || move_what == 221;
+    int dx = 0, dy = 0;
+    bool scrolled = false;
+    int key = 0;
+
+    for (;;) {
+        do
+            key = Get_input();
+        while (key == 0);
+        std::memcpy(g0, g1, 4 * sizeof(int16_t));
+        if (key == KEY_ENTER || key == KEY_ESC || key == KEY_DEL)
+            break;
+
+        MOVING m;
+        m.L = g2[BOX_LEFT] + (moves_left ? dx : 0);
+        m.R = g2[BOX_RIGHT] + (moves_right ? dx : 0);
+        m.T = g2[BOX_TOP] + (moves_top ? dy : 0);
+        m.B = g2[BOX_BOTTOM] + (moves_bottom ? dy : 0);
+        m.L3 = g3[BOX_LEFT];
+        m.R3 = g3[BOX_RIGHT];
+        m.T3 = g3[BOX_TOP];
+        m.B3 = g3[BOX_BOTTOM];
+        STEP st = step_of(key, m);
+        if (st.way == GO_NONE)
+            continue;
+        int s = st.way == GO_LEFT ? -st.s : st.s;
+        bool moved = false;
+
+        if (move_what == 216) {
+            int size = -1;
+            if (st.way == GO_LEFT || st.way == GO_RIGHT)
+                size = factor_step(&library_box_width_up, &library_box_width_down, Lib_width,
+                                   st.way == GO_RIGHT);
+            else
+                size = factor_step(&library_box_height_up, &library_box_height_down, Lib_height,
+                                   st.way == GO_DOWN);
+            if (size >= 0) {
+                if (st.way == GO_LEFT || st.way == GO_RIGHT) {
+                    box_width = int16_t(size);
+                    g1[BOX_RIGHT] = int16_t(g1[BOX_LEFT] + size);
+                } else {
+                    box_height = int16_t(size);
+                    g1[BOX_BOTTOM] = int16_t(g1[BOX_TOP] + size);
+                }
+                moved = true;
+            }
+        } else {
+            // Is the step allowed, and by how much (the left pull-back turns it round)?
+            bool ok = false;
+            switch (st.way) {
+            case GO_LEFT:
+                if (move_what == 223) {
+                    ok = m.R != m.L && m.R + s >= m.L;
+                } else if (moves_left) {
+                    if (m.L == m.L3)
+                        ok = false;
+                    else if (m.L + s >= m.L3)
+                        ok = true;
+                    else if (whole && m.L + 1 < m.L3) {
+                        // a box two or more squares beyond the left limit comes back one
+                        s = 1;
+                        ok = true;
+                    }
+                }
+                break;
+            case GO_RIGHT:
+                if (move_what == 222)
+                    ok = m.L != m.R && m.L + s < m.R;
+                else if (move_what == 223)
+                    ok = m.R != m.R3 && m.R + s < m.R3;
+                else if (whole)
+                    ok = m.R != m.R3 && m.R + s <= m.R3;
+                break;
+            case GO_UP:
+                if (move_what == 221)
+                    ok = m.B != m.T && m.B + s <= m.T;
+                else if (moves_top)
+                    ok = m.T != m.T3 && m.T + s <= m.T3;
+                break;
+            case GO_DOWN:
+                if (move_what == 220)
+                    ok = m.T != m.B && m.T - s >= m.B;
+                else if (moves_bottom)
+                    ok = m.B != m.B3 && m.B - s >= m.B3;
+                break;
+            default:
+                break;
+            }
+            if (ok && s != 0) {
+                moved = true;
+                if (st.way == GO_LEFT || st.way == GO_RIGHT) {
+                    dx += s;
+                    if (moves_left)
+                        g1[BOX_LEFT] = int16_t(g1[BOX_LEFT] + s);
+                    if (moves_right)
+                        g1[BOX_RIGHT] = int16_t(g1[BOX_RIGHT] + s);
+                } else {
+                    const int down = st.way == GO_UP ? -s : s;  // screen y grows downwards
+                    dy -= down;
+                    if (moves_top)
+                        g1[BOX_TOP] = int16_t(g1[BOX_TOP] + down);
+                    if (moves_bottom)
+                        g1[BOX_BOTTOM] = int16_t(g1[BOX_BOTTOM] + down);
+                }
+            }
+        }
+        if (!moved)
+            continue;
+
+        // The view follows a box that leaves the screen.
+        int col_request = 0, col = 0, row_request = 0, row = 0;
+        if (g1[BOX_LEFT] < 0 && start_drawing_col > start_col) {
+            col_request = 0x01;
+            col = max_width / 2 + dx +
+                  (g1[BOX_RIGHT] >= max_x_screen ? g2[BOX_LEFT] : g2[BOX_RIGHT]) + 10;
+        } else if (g1[BOX_RIGHT] > max_x_screen && end_drawing_col < end_col) {
+            col_request = 0x10;
+            col = max_width / 2 + dx + (g1[BOX_LEFT] <= 0 ? g2[BOX_RIGHT] : g2[BOX_LEFT]) - 10;
+        }
+        if (g1[BOX_TOP] < 0 && start_drawing_row > start_row) {
+            row_request = 0x1000;
+            row = max_height / 2 - (g2[BOX_TOP] + dy) + 10;
+        } else if (g1[BOX_BOTTOM] > max_y_screen && end_drawing_row < end_row) {
+            row_request = 0x100;
+            row = max_height / 2 - (g2[BOX_BOTTOM] + dy) - 10;
+        }
+        if (col_request || row_request) {
+            if (col_request && Calculate_new_drawing(col_request, col) == -1)
+                return -1;
+            if (row_request && Calculate_new_drawing(row_request, row) == -1)
+                return -1;
+            scrolled = true;
+            const int left = g2[BOX_LEFT] + (moves_left ? dx : 0);
+            const int right = g2[BOX_RIGHT] + (moves_right ? dx : 0);
+            const int top = g2[BOX_TOP] + (moves_top ? dy : 0);
+            const int bottom = g2[BOX_BOTTOM] + (moves_bottom ? dy : 0);
+            g1[BOX_LEFT] = int16_t(view_screen_x(left));
+            g1[BOX_TOP] = int16_t(view_screen_y(top));
+            if (whole || move_what == 216) {
+                g1[BOX_RIGHT] = int16_t(g1[BOX_LEFT] + box_width);
+                g1[BOX_BOTTOM] = int16_t(g1[BOX_TOP] + box_height);
+            } else {
+                g1[BOX_RIGHT] = int16_t(view_screen_x(right));
+                g1[BOX_BOTTOM] = int16_t(view_screen_y(bottom));
+            }
+            std::memcpy(g0, g1, 4 * sizeof(int16_t));
+            Draw_box(1);
+        } else {
+            Draw_box(2);
+        }
+    }
+
+    if (key == KEY_ESC || key == KEY_DEL) {
+        std::memcpy(g0, start_box, sizeof start_box);
+        box_width = start_w;
+        box_height = start_h;
+        library_box_width_up = factors[0];
+        library_box_width_down = factors[1];
+        library_box_height_up = factors[2];
+        library_box_height_down = factors[3];
+        if (!scrolled) {
+            Draw_box(2);
+        } else {
+            start_drawing_col = view_col;
+            start_drawing_row = view_row;
+            if (Show_new_size() == -1)
+                return -1;
+            Draw_box(1);
+        }
+        std::memcpy(g1, g0, 4 * sizeof(int16_t));
+        return 0;
+    }
+
+    std::memcpy(g0, g1, 4 * sizeof(int16_t));
+    switch (move_what) {
+    case 202:
+        g2[BOX_LEFT] = int16_t(g2[BOX_LEFT] + dx);
+        g2[BOX_RIGHT] = int16_t(g2[BOX_RIGHT] + dx);
+        g2[BOX_TOP] = int16_t(g2[BOX_TOP] + dy);
+        g2[BOX_BOTTOM] = int16_t(g2[BOX_BOTTOM] + dy);
+        break;
+    case 213:
+    case 214:
+        edit_corners[0][0] = int16_t(view_screen_y(g2[BOX_TOP]));
+        edit_corners[0][1] = int16_t(view_screen_x(g2[BOX_LEFT]));
+        edit_corners[1][0] = int16_t(max_height / 2 - g2[BOX_TOP]);
+        edit_corners[1][1] = int16_t(max_width / 2 + g2[BOX_LEFT]);
+        g2[BOX_LEFT] = int16_t(g2[BOX_LEFT] + dx);
+        g2[BOX_RIGHT] = int16_t(g2[BOX_RIGHT] + dx);
+        g2[BOX_TOP] = int16_t(g2[BOX_TOP] + dy);
+        g2[BOX_BOTTOM] = int16_t(g2[BOX_BOTTOM] + dy);
+        edit_corners[0][2] = g1[BOX_TOP];
+        edit_corners[0][3] = g1[BOX_LEFT];
+        edit_corners[1][2] = int16_t(max_height / 2 - g2[BOX_TOP]);
+        edit_corners[1][3] = int16_t(max_width / 2 + g2[BOX_LEFT]);
+        Save_edited_stuff(move_what);
+        // the next operation starts where this one ended
+        edit_corners[0][0] = edit_corners[0][2];
+        edit_corners[0][1] = edit_corners[0][3];
+        edit_corners[1][0] = edit_corners[1][2];
+        edit_corners[1][1] = edit_corners[1][3];
+        break;
+    case 220:
+        g2[BOX_TOP] = int16_t(g2[BOX_TOP] + dy);
+        box_height = int16_t(box_height + dy);
+        break;
+    case 221:
+        g2[BOX_BOTTOM] = int16_t(g2[BOX_BOTTOM] + dy);
+        box_height = int16_t(box_height - dy);
+        break;
+    case 222:
+        g2[BOX_LEFT] = int16_t(g2[BOX_LEFT] + dx);
+        box_width = int16_t(box_width - dx);
+        break;
+    case 223:
+        g2[BOX_RIGHT] = int16_t(g2[BOX_RIGHT] + dx);
+        box_width = int16_t(box_width + dx);
+        break;
+    default:
+        break;
+    }
+    std::memcpy(g1, g0, 4 * sizeof(int16_t));
+    return 0;
+}
+
+// The screen colour of stitch value v, as the full-size view shows it.
+static int stitch_colour(uint8_t v)
+{
+    if (v == 0)
+        return BACKGROUND_STITCH ? symbol_table[0].symbol_color : lightest_color;
+    return symbol_table[v].symbol_color;
+}
+
+static void paint_row(int y, int x0, const uint8_t *cells, int n, bool bare)
+{
+    if (y < 0 || y > max_y_screen)
+        return;
+    for (int i = 0; i < n; ++i) {
+        const int x = x0 + i;
+        if (x < 0 || x > max_x_screen)
+            continue;
+        GRPUTPIXEL(x, y, stitch_colour(bare ? 0 : cells[i]));
+    }
+}
+
+static bool chart_row(int r)
+{
+    return r >= start_row && r <= end_row && r >= 0 && r < max_height;
+}
+
+static bool chart_col(int c)
+{
+    return c >= start_col && c <= end_col && c >= 0 && c < max_width;
+}
+
+int Save_edited_stuff(int type_of_edit)
+{
+    const int16_t *g0 = corner_group(0);
+    const int w = g0[BOX_RIGHT] - g0[BOX_LEFT];
+    const int h = g0[BOX_BOTTOM] - g0[BOX_TOP];
+    if (w < 0 || h < 0 || !this_row)
+        return 0;
+    std::vector<uint8_t> buffer(size_t(w) + 1, 0);
+    const bool clear = type_of_edit == 215;
+    const bool removes = type_of_edit == 213 || clear;
+    const bool writes = type_of_edit == 213 || type_of_edit == 214;
+    const int src_y = edit_corners[0][0], src_x = edit_corners[0][1];
+    const int dst_y = edit_corners[0][2], dst_x = edit_corners[0][3];
+    const int src_row = edit_corners[1][0], src_col = edit_corners[1][1];
+    const int dst_row = edit_corners[1][2], dst_col = edit_corners[1][3];
+    // Overlapping rows are copied in the order that reads each before it is written.
+    const bool top_down = clear || dst_y < src_y;
+    kit_set_busy(1);
+    for (int k = 0; k <= h; ++k) {
+        const int i = top_down ? k : h - k;
+        const int sr = src_row + i;
+        std::fill(buffer.begin(), buffer.end(), 0);
+        if (chart_row(sr)) {
+            GXGETVIRTUALSCANLINE(&all_symbols, sr, this_row);
+        }
+        if (Check_abort() == KEY_ESC)
+            break;
+        if (chart_row(sr)) {
+            for (int c = 0; c <= w; ++c)
+                if (chart_col(src_col + c))
+                    buffer[size_t(c)] = this_row[src_col + c];
+            if (removes) {
+                for (int c = 0; c <= w; ++c)
+                    if (chart_col(src_col + c) && this_row[src_col + c] != 0) {
+                        this_row[src_col + c] = 0;
+                        --NUM_OF_SYMBOLS;
+                    }
+                GXSETVIRTUALSCANLINE(&all_symbols, sr, this_row);
+                paint_row(src_y + i, src_x, buffer.data(), w + 1, true);
+            }
+        }
+        if (!writes)
+            continue;
+        if (Check_abort() == KEY_ESC)
+            break;
+        const int dr = dst_row + i;
+        if (!chart_row(dr))
+            continue;
+        GXGETVIRTUALSCANLINE(&all_symbols, dr, this_row);
+        for (int c = 0; c <= w; ++c) {
+            if (!chart_col(dst_col + c))
+                continue;
+            uint8_t &cell = this_row[dst_col + c];
+            NUM_OF_SYMBOLS = NUM_OF_SYMBOLS - (cell != 0) + (buffer[size_t(c)] != 0);
+            cell = buffer[size_t(c)];
+        }
+        GXSETVIRTUALSCANLINE(&all_symbols, dr, this_row);
+        paint_row(dst_y + i, dst_x, this_row + dst_col, w + 1, false);
+    }
+    kit_set_busy(0);
+    return 0;
+}
+
+// A strip of the screen kept while the scroll bars cover it.
+struct STRIP {
+    GXHEADER image = {};
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    bool saved = false;
+    ~STRIP()
+    {
+        if (saved)
+            GXDESTROYVIRTUAL(&image);
+    }
+};
+
+static void save_strip(STRIP *s, int x1, int y1, int x2, int y2)
+{
+    s->x1 = x1;
+    s->y1 = y1;
+    s->x2 = x2;
+    s->y2 = y2;
+    for (int k = 0; k <= max_memory_options && k < 4; ++k)
+        if (GXCREATEVIRTUAL(memory_to_use[k], &s->image, videomode, x2 - x1 + 1, y2 - y1 + 1) ==
+            0) {
+            s->saved = true;
+            break;
+        }
+    if (s->saved)
+        GXDISPLAYVIRTUAL(x1, y1, x2, y2, 0, &s->image, 0, 0);
+}
+
+// The strips back; false when one could not be kept (the view must be drawn again).
+static bool restore_strips(STRIP *a, STRIP *b)
+{
+    for (STRIP *s : {a, b})
+        if (s->saved)
+            GXVIRTUALDISPLAY(&s->image, 0, 0, s->x1, s->y1, s->x2, s->y2, 0);
+    return a->saved && b->saved;
+}
+
+int Scroll_image()
+{
+    const int16_t old_col = start_drawing_col, old_row = start_drawing_row;
+    STRIP bottom, right;
+    save_strip(&bottom, 0, max_y_screen - 16, max_x_screen - 16, max_y_screen);
+    save_strip(&right, max_x_screen - 16, 0, max_x_screen, max_y_screen - 16);
+
+    GRDISPLAYMOUSE(1);
+    // The viewer has no menu bar: a press at the top of the vertical bar is the bar's.
+    const RECT bar_rect = menubarRect;
+    menubarRect = {0, 0, 0, 0, 0};
+    WINDOW win = {};
+    win.head.type = OBJ_WINDOW;
+    SetRect(&win.frame, -1, -1, max_x_screen + 5, max_y_screen + 5, lightest_color);
+    const int v_max = end_row - (NO_BOX ? 10 : box_height + 10);
+    const int h_max = end_col - (NO_BOX ? 10 : box_width + 10);
+    const int v_active = current_height > max_y_screen + 1 && v_max > start_row;
+    const int h_active = current_width > max_x_screen + 1 && h_max > start_col;
+    SCROLLBAR vbar, hbar;
+    addVertScroll(&win, &vbar, max_x_screen - 16, 0, max_y_screen - 16, start_row,
+                  v_max > start_row ? v_max : start_row, start_drawing_row, v_active);
+    addHorScroll(&win, &hbar, 0, max_y_screen - 16, max_x_screen - 16, start_col,
+                 h_max > start_col ? h_max : start_col, start_drawing_col, h_active);
+    for (SCROLLBAR *sb : {&vbar, &hbar}) {
+        eraseThumb(sb);
+        adjustThumb(sb, 0);
+        drawThumb(sb);
+    }
+    drawVertScroll(&vbar);
+    drawHorScroll(&hbar);
+
+    int key = 0;
+    int8_t drawn = 0;
+    bool moved = false;
+    for (;;) {
+        key = Get_input();
+        switch (key) {
+        case KEY_LEFT:
+        case KEY_CTRL_L:
+        case KEY_CTRL_HOME:
+            if (hbar.thumb.left > hbar.jump.left + 1) {
+                fakeMouseDown = {int16_t(hbar.jump.left + 1), int16_t(hbar.frame.bottom - 1)};
+                scroll_amount = int16_t(max_x_screen - 10);
+            }
+            break;
+        case KEY_RIGHT:
+        case KEY_CTRL_R:
+        case KEY_CTRL_END:
+            if (hbar.thumb.right < hbar.jump.right) {
+                fakeMouseDown = {int16_t(hbar.jump.right - 1), int16_t(hbar.frame.bottom - 1)};
+                scroll_amount = int16_t(max_x_screen - 10);
+            }
+            break;
+        case KEY_UP:
+        case KEY_PGUP:
+        case KEY_CTRL_PGUP:
+            if (vbar.thumb.top > vbar.jump.top + 1) {
+                fakeMouseDown = {int16_t(vbar.frame.left + 1), int16_t(vbar.jump.top + 1)};
+                scroll_amount = int16_t(max_y_screen - 10);
+            }
+            break;
+        case KEY_DOWN:
+        case KEY_PGDN:
+        case KEY_CTRL_PGDN:
+            if (vbar.thumb.bottom < vbar.jump.bottom) {
+                fakeMouseDown = {int16_t(vbar.frame.left + 1), int16_t(vbar.jump.bottom - 1)};
+                scroll_amount = int16_t(max_y_screen - 10);
+            }
+            break;
+        default:
+            scroll_amount = 10;
+            break;
+        }
+        POINT p;
+        if (MouseDown(&p)) {
+            const uint16_t rt = whereMouse(&p, &win);
+            if (rt & (HIT_VSCROLL | HIT_HSCROLL)) {
+                SCROLLBAR *sb = findScrollbar(&win, &p);
+                if (sb) {
+                    trackScrollbar(sb, rt);
+                    if (sb == &vbar)
+                        start_drawing_row = int16_t(vbar.cur);
+                    else
+                        start_drawing_col = int16_t(hbar.cur);
+                    moved = start_drawing_row != old_row || start_drawing_col != old_col;
+                    drawn = moved ? Show_new_size() : 0;
+                    key = KEY_ENTER;
+                    break;
+                }
+            }
+        }
+        if (key == KEY_ENTER || key == KEY_ESC || key == KEY_DEL)
+            break;
+    }
+    menubarRect = bar_rect;
+    GRDISPLAYMOUSE(0);
+    if (drawn == -1)
+        return -1;
+
+    if (key == KEY_ENTER) {
+        if (!moved && !restore_strips(&bottom, &right) && Show_new_size() == -1)
+            return -1;
+        // The box keeps its place on the screen, within the right and bottom limits.
+        int16_t *g2 = corner_group(2);
+        const int16_t *g3 = corner_group(3);
+        const int dx = start_drawing_col - old_col, dy = start_drawing_row - old_row;
+        int right_edge = g2[BOX_RIGHT] + dx;
+        if (right_edge > g3[BOX_RIGHT])
+            right_edge = g3[BOX_RIGHT];
+        g2[BOX_RIGHT] = int16_t(right_edge);
+        g2[BOX_LEFT] = int16_t(right_edge - box_width);
+        int bottom_edge = g2[BOX_BOTTOM] - dy;
+        if (bottom_edge < g3[BOX_BOTTOM])
+            bottom_edge = g3[BOX_BOTTOM];
+        g2[BOX_BOTTOM] = int16_t(bottom_edge);
+        g2[BOX_TOP] = int16_t(bottom_edge + box_height);
+        box_to_screen();
+        return 0;
+    }
+    if (!restore_strips(&bottom, &right) && Show_new_size() == -1)
+        return -1;
+    return 0;
+}

@@ -1,7 +1,0 @@
-// shell/file_commands.h — opening and saving pictures, chart files, floss tables and motifs.
-#pragma once
-#include <cstdint>
-
-// which_way 1 opens, else saves. -1 cancelled or unopenable; else the reader's or
-// writer's result.
-int16_t Show_file_name(uint8_t which_file_type, uint8_t which_way);
