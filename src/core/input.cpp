@@ -14,6 +14,7 @@
 #include "core/messages.h"
 #include "core/shared_state.h"
 #include "gui/button.h"
+#include "gui/dialog_loop.h"
 #include "gui/editfield.h"
 #include "gui/list.h"
 #include "gui/menubar.h"
@@ -364,17 +365,14 @@ int doMenu(int m)
     drawVertScroll(&bar);
 
     for (;;) {
-        Menu_Keyboard(&win);
-        POINT p;
-        if (!MouseDown(&p))
-            continue;
-        const uint16_t rt = whereMouse(&p, &win);
+        DIALOG_PRESS press = dialogPass(&win, Menu_Keyboard);
+        POINT &p = press.p;
+        const uint16_t rt = press.hit;
         if (rt & HIT_BUTTON) {
             list.active = 0;
-            BUTTON *b = findButton(&win, &p);
+            BUTTON *b = press.button;
             if (!b)
                 continue;
-            trackButton(b);
             if (b == &cancel) {
                 list.this_entry = -1;
                 break;

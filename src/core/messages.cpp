@@ -12,6 +12,7 @@
 #include "core/library_text.h"
 #include "core/shared_state.h"
 #include "gui/button.h"
+#include "gui/dialog_loop.h"
 #include "gui/list.h"
 #include "gui/scrollbar.h"
 #include "gui/text.h"
@@ -119,15 +120,10 @@ void Error_message(uint8_t which_error, uint8_t which_type)
     }
 
     for (;;) {
-        STD_Keyboard(&win);
-        POINT p;
-        if (!MouseDown(&p) || !(whereMouse(&p, &win) & HIT_BUTTON))
-            continue;
-        BUTTON *b = findButton(&win, &p);
+        // the box acts on the button found, even if the pointer slid off before the release
+        BUTTON *b = dialogPass(&win, STD_Keyboard).button;
         if (!b)
             continue;
-        // the box acts on the button found, even if the pointer slid off before the release
-        trackButton(b);
         if (b == &ok)
             break;
         if (which_type == MSG_ORDINARY && b == &cancel) {
@@ -205,25 +201,19 @@ void Help_stuff(int which_one)
     addButton(&win, &ok, OK, 1, 13, r.left + 1, r.bottom - 2 * FONTDEEP);
 
     for (;;) {
-        STD_Keyboard(&win);
-        POINT p;
-        if (!MouseDown(&p))
-            continue;
-        const uint16_t rt = whereMouse(&p, &win);
+        // a press on the bar is the bar's, whatever button lies under it too
+        DIALOG_PRESS press = dialogPass(&win, STD_Keyboard, HIT_VSCROLL);
+        const uint16_t rt = press.hit;
         if (rt & HIT_VSCROLL) {
-            SCROLLBAR *sb = findScrollbar(&win, &p);
+            SCROLLBAR *sb = findScrollbar(&win, &press.p);
             if (sb) {
                 scroll_amount = max_files;
                 trackScrollbar(sb, rt);
                 list.top = sb->cur;
                 drawList(&list);
             }
-        } else if (rt & HIT_BUTTON) {
-            BUTTON *b = findButton(&win, &p);
-            if (b == &ok) {
-                trackButton(b);
-                break;
-            }
+        } else if (press.button == &ok) {
+            break;
         }
     }
     CloseWindow(&win);

@@ -1,7 +1,6 @@
 // gui/dialogs.cpp — the ready-made dialogs, the wait box and the dialog keyboard
-// handler. Every dialog is the same modal loop: Dialog_Keyboard turns a key into a
-// simulated press, MouseDown reports it (or a real press), whereMouse and findButton
-// say which button lies under it and trackButton shows the press.
+// handler. Each ready-made dialog is a loop of dialogPass with Dialog_Keyboard as its
+// keyboard handler.
 #include "gui/dialogs.h"
 
 #include <algorithm>
@@ -11,6 +10,7 @@
 #include <string>
 
 #include "gui/button.h"
+#include "gui/dialog_loop.h"
 #include "gui/editfield.h"
 #include "gui/gui_state.h"
 #include "gui/menubar.h"
@@ -24,20 +24,10 @@
 
 enum { FULL_BLOCK = 219, WAIT_STEPS = 20 };
 
-// One pass of a dialog loop: the button pressed in this pass, or null. The dialog acts
-// on the button found under the press even when the pointer slid off before release.
+// One pass of a dialog loop: the button pressed in this pass, or null.
 static BUTTON *pressedButton(WINDOW *w)
 {
-    Dialog_Keyboard(w);
-    POINT p = {};
-    if (!MouseDown(&p))
-        return nullptr;
-    if (!(whereMouse(&p, w) & HIT_BUTTON))
-        return nullptr;
-    BUTTON *b = findButton(w, &p);
-    if (b)
-        trackButton(b);
-    return b;
+    return dialogPass(w, Dialog_Keyboard).button;
 }
 
 void message(const char *s)

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "gui/button.h"
+#include "gui/dialog_loop.h"
 #include "gui/dialogs.h"
 #include "gui/editfield.h"
 #include "gui/gui_state.h"
@@ -62,17 +63,7 @@ void show_drive_error(const RECT &r)
     BUTTON ok = {};
     addText(&w, &text, box.left + 48, box.top + 10, "Error reading drive", 1, 1, darkest_color);
     addButton(&w, &ok, OK, 1, 13, box.left + 168, box.bottom - 25);
-    for (;;) {
-        Dialog_Keyboard(&w);
-        POINT p;
-        if (MouseDown(&p) && (whereMouse(&p, &w) & HIT_BUTTON)) {
-            BUTTON *b = findButton(&w, &p);
-            if (b) {
-                trackButton(b);
-                if (b == &ok)
-                    break;
-            }
-        }
+    while (dialogPass(&w, Dialog_Keyboard).button != &ok) {
     }
     CloseWindow(&w);
 }
@@ -255,18 +246,15 @@ int chooseFile(char *spec, char *name, int x, int y, const char *drivemap)
 
         bool pass_over = false;
         while (!pass_over) {
-            Dialog_Keyboard(&w);
-            POINT p;
-            if (!MouseDown(&p))
-                continue;
-            const uint16_t bits = whereMouse(&p, &w);
+            DIALOG_PRESS press = dialogPass(&w, Dialog_Keyboard);
+            POINT &p = press.p;
+            const uint16_t bits = press.hit;
             if (bits & HIT_BUTTON) {
                 list.active = 0;
                 list.this_entry = 0;
-                BUTTON *b = findButton(&w, &p);
+                BUTTON *b = press.button;  // acts even if the release slid off it
                 if (!b)
                     continue;
-                trackButton(b);  // the button found acts, even if the release slid off it
                 if (b == &cancel) {
                     name[0] = 0;
                     pass_over = chosen = true;

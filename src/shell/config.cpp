@@ -20,6 +20,7 @@
 #include "features/print/printer_setup.h"
 #include "gui/button.h"
 #include "gui/checkbox.h"
+#include "gui/dialog_loop.h"
 #include "gui/editfield.h"
 #include "gui/scrollbar.h"
 #include "gui/text.h"
@@ -431,16 +432,13 @@ void Configuration()
 
     bool accepted = false;
     for (;;) {
-        STD_Keyboard(&w);
-        POINT p;
-        if (!MouseDown(&p))
-            continue;
-        const uint16_t rt = whereMouse(&p, &w);
+        DIALOG_PRESS press = dialogPass(&w, STD_Keyboard);
+        POINT &p = press.p;
+        const uint16_t rt = press.hit;
         if (rt & HIT_BUTTON) {
-            BUTTON *b = findButton(&w, &p);
+            BUTTON *b = press.button;
             if (!b)
                 continue;
-            trackButton(b);
             if (b == &cancel || b == &ok) {
                 accepted = b == &ok;
                 break;

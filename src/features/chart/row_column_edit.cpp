@@ -18,6 +18,7 @@
 #include "features/display/grid_draw.h"
 #include "gui/button.h"
 #include "gui/checkbox.h"
+#include "gui/dialog_loop.h"
 #include "gui/dialogs.h"
 #include "gui/editfield.h"
 #include "gui/text.h"
@@ -567,16 +568,13 @@ int Row_column_edit()
     int chosen_op = -1, n = 0;
     uint8_t chosen[SIDES] = {};
     for (;;) {
-        STD_Keyboard(&w);
-        POINT p;
-        if (!MouseDown(&p))
-            continue;
-        const uint16_t hit = whereMouse(&p, &w);
+        DIALOG_PRESS press = dialogPass(&w, STD_Keyboard);
+        POINT &p = press.p;
+        const uint16_t hit = press.hit;
         if (hit & HIT_BUTTON) {
-            BUTTON *b = findButton(&w, &p);
+            BUTTON *b = press.button;
             if (!b)
                 continue;
-            trackButton(b);
             if (b == &cancel) {
                 chosen_op = -1;
                 break;

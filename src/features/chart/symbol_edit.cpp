@@ -15,6 +15,7 @@
 #include "core/shared_state.h"
 #include "gui/button.h"
 #include "gui/checkbox.h"
+#include "gui/dialog_loop.h"
 #include "gui/dialogs.h"
 #include "gui/menubar.h"
 #include "gui/text.h"
@@ -254,11 +255,11 @@ int Show_symbols(uint8_t message)
     bool cancelled = false;
     int first = -1;  // the index to be replaced, once the first step of a replace is done
     for (;;) {
-        Symbol_Keyboard(&w, boxes.get(), selected);
-        POINT p;
-        if (!MouseDown(&p))
-            continue;
-        const uint16_t rt = whereMouse(&p, &w);
+        // a press on a box is the box's, whatever button lies under it too
+        DIALOG_PRESS press = dialogPass(
+            &w, [&](WINDOW *win) { Symbol_Keyboard(win, boxes.get(), selected); }, HIT_CHECKBOX);
+        POINT &p = press.p;
+        const uint16_t rt = press.hit;
         if (rt & HIT_CHECKBOX) {
             CHECKBOX *cb = findCheckbox(&w, &p);
             if (!cb)
@@ -268,10 +269,9 @@ int Show_symbols(uint8_t message)
             selected = int(cb - boxes.get());
             select_box(boxes.get(), selected, 1);
         } else if (rt & HIT_BUTTON) {
-            BUTTON *b = findButton(&w, &p);
+            BUTTON *b = press.button;
             if (!b)
                 continue;
-            trackButton(b);
             if (b == &cancel) {
                 cancelled = true;
                 break;
@@ -393,11 +393,9 @@ void Mass_symbol_update()
     int chosen = -1;
     bool go = false;
     for (;;) {
-        STD_Keyboard(&w);
-        POINT p;
-        if (!MouseDown(&p))
-            continue;
-        const uint16_t rt = whereMouse(&p, &w);
+        DIALOG_PRESS press = dialogPass(&w, STD_Keyboard, HIT_CHECKBOX);
+        POINT &p = press.p;
+        const uint16_t rt = press.hit;
         if (rt & HIT_CHECKBOX) {
             CHECKBOX *cb = findCheckbox(&w, &p);
             if (!cb)
@@ -411,10 +409,9 @@ void Mass_symbol_update()
                     chosen = i;
             }
         } else if (rt & HIT_BUTTON) {
-            BUTTON *b = findButton(&w, &p);
+            BUTTON *b = press.button;
             if (!b)
                 continue;
-            trackButton(b);
             if (b == &ok || b == &cancel) {
                 go = b == &ok;
                 break;

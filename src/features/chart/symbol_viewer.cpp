@@ -26,6 +26,7 @@
 #include "features/print/census.h"
 #include "features/print/chart_print.h"
 #include "gui/button.h"
+#include "gui/dialog_loop.h"
 #include "gui/dialogs.h"
 #include "gui/editfield.h"
 #include "gui/file_chooser.h"
@@ -461,11 +462,11 @@ void View_symbols()
 
     bool print_key = false;
     for (bool running = true; running;) {
-        Dmc_keyboard(&w);
-        POINT p;
-        if (!MouseDown(&p))
+        DIALOG_PRESS press = dialogPass(&w, Dmc_keyboard);
+        if (!press.pressed)
             continue;
-        const uint16_t rt = whereMouse(&p, &w);
+        POINT &p = press.p;
+        const uint16_t rt = press.hit;
         if (rt & HIT_LIST) {
             if (SUPERLIST *l = findSuperList(&w, &p)) {
                 if (l->active)
@@ -494,8 +495,7 @@ void View_symbols()
             }
         }
         if (rt & HIT_BUTTON) {
-            if (BUTTON *b = findButton(&w, &p)) {
-                trackButton(b);
+            if (BUTTON *b = press.button) {
                 if (b == &can) {
                     browsing(true);
                     empty_fields();

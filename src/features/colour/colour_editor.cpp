@@ -22,6 +22,7 @@
 #include "features/chart/symbol_edit.h"
 #include "gui/button.h"
 #include "gui/checkbox.h"
+#include "gui/dialog_loop.h"
 #include "gui/dialogs.h"
 #include "gui/editfield.h"
 #include "gui/scrollbar.h"
@@ -151,16 +152,14 @@ int Show_colors(uint8_t message)
     GRDISPLAYMOUSE(1);
 
     for (;;) {
-        Symbol_Keyboard(&w, all, this_color_selected);
-        POINT p;
-        if (!MouseDown(&p))
-            continue;
-        const uint16_t rt = whereMouse(&p, &w);
+        DIALOG_PRESS press =
+            dialogPass(&w, [&](WINDOW *win) { Symbol_Keyboard(win, all, this_color_selected); });
+        POINT &p = press.p;
+        const uint16_t rt = press.hit;
         if (rt & HIT_BUTTON) {
-            BUTTON *b = findButton(&w, &p);
+            BUTTON *b = press.button;
             if (!b)
                 continue;
-            trackButton(b);
             if (b == &cancel) {
                 this_color_selected = -1;
                 break;
@@ -452,17 +451,16 @@ int8_t Do_RGB_color(uint8_t fi_palette_entry, uint8_t display_palette_entry)
 
     int8_t result = -1;
     for (;;) {
-        RGB_Keyboard(&w, &red, &green, &blue, &red_bar, &green_bar, &blue_bar, these_values,
-                     display_palette_entry);
-        POINT p;
-        if (!MouseDown(&p))
-            continue;
-        const uint16_t rt = whereMouse(&p, &w);
+        DIALOG_PRESS press = dialogPass(&w, [&](WINDOW *win) {
+            RGB_Keyboard(win, &red, &green, &blue, &red_bar, &green_bar, &blue_bar, these_values,
+                         display_palette_entry);
+        });
+        POINT &p = press.p;
+        const uint16_t rt = press.hit;
         if (rt & HIT_BUTTON) {
-            BUTTON *b = findButton(&w, &p);
+            BUTTON *b = press.button;
             if (!b)
                 continue;
-            trackButton(b);
             if (b == &ok) {
                 std::memcpy(&fi.palette[3 * fi_palette_entry], these_values, 3);
                 result = 1;

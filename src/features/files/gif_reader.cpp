@@ -18,6 +18,7 @@
 #include "core/shared_state.h"
 #include "core/symbol_table.h"
 #include "gui/button.h"
+#include "gui/dialog_loop.h"
 #include "gui/dialogs.h"
 #include "gui/text.h"
 #include "gui/window.h"
@@ -619,15 +620,10 @@ int Show_info(FILEINFO *f)
                 darkest_color);
         GRSETBKCOLOR(background);
         for (;;) {
-            STD_Keyboard(&w);
-            POINT p;
-            if (!MouseDown(&p) || !(whereMouse(&p, &w) & HIT_BUTTON))
-                continue;
             // The button found is chosen even when the pointer slides off it.
-            BUTTON *b = findButton(&w, &p);
+            BUTTON *b = dialogPass(&w, STD_Keyboard).button;
             if (!b)
                 continue;
-            trackButton(b);
             if (b == &ok || b == &cancel) {
                 result = b == &ok ? 1 : 0;
                 break;

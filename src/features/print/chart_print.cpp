@@ -21,6 +21,7 @@
 #include "features/print/printer_setup.h"
 #include "gui/button.h"
 #include "gui/checkbox.h"
+#include "gui/dialog_loop.h"
 #include "gui/dialogs.h"
 #include "gui/window.h"
 #include "kit/dos_files.h"
@@ -323,16 +324,13 @@ void Print_it(int option)
 
     bool cancelled = false;
     for (;;) {
-        STD_Keyboard(&w);
-        POINT p;
-        if (!MouseDown(&p))
-            continue;
-        const uint16_t hit = whereMouse(&p, &w);
+        DIALOG_PRESS press = dialogPass(&w, STD_Keyboard);
+        POINT &p = press.p;
+        const uint16_t hit = press.hit;
         if (hit & HIT_BUTTON) {
-            BUTTON *b = findButton(&w, &p);
+            BUTTON *b = press.button;
             if (!b)
                 continue;
-            trackButton(b);
             if (b == &ok || b == &cancel) {
                 cancelled = b == &cancel;
                 break;

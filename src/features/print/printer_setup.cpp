@@ -15,6 +15,7 @@
 #include "core/shared_state.h"
 #include "gui/button.h"
 #include "gui/checkbox.h"
+#include "gui/dialog_loop.h"
 #include "gui/editfield.h"
 #include "gui/text.h"
 #include "gui/window.h"
@@ -437,32 +438,29 @@ int8_t Select_dpi(const PRINTER_DESCRIPTION *d, int *horizontal_density, float *
 
     bool cancelled = false;
     for (;;) {
-        STD_Keyboard(&w);
-        POINT p;
-        if (MouseDown(&p)) {
-            const uint16_t hit = whereMouse(&p, &w);
-            if (hit & HIT_BUTTON) {
-                BUTTON *b = findButton(&w, &p);
-                if (b) {
-                    trackButton(b);
-                    if (b == &cancel || b == &ok) {
-                        cancelled = b == &cancel;
-                        break;
-                    }
+        DIALOG_PRESS press = dialogPass(&w, STD_Keyboard);
+        POINT &p = press.p;
+        const uint16_t hit = press.hit;
+        if (hit & HIT_BUTTON) {
+            BUTTON *b = press.button;
+            if (b) {
+                if (b == &cancel || b == &ok) {
+                    cancelled = b == &cancel;
+                    break;
                 }
-            } else if (hit & HIT_EDITFIELD) {
-                if (EDITFIELD *e = findEditfield(&w, &p)) {
-                    trackEditfield(e);
-                    drawEditfield(e);
-                }
-            } else if (hit & HIT_CHECKBOX) {
-                if (CHECKBOX *cb = findCheckbox(&w, &p)) {
-                    trackCheckbox(cb);
-                    for (int k = 0; k < n; k++)
-                        box[k].select = &box[k] == cb;
-                    for (int k = 0; k < n; k++)
-                        drawCheckbox(&box[k]);
-                }
+            }
+        } else if (hit & HIT_EDITFIELD) {
+            if (EDITFIELD *e = findEditfield(&w, &p)) {
+                trackEditfield(e);
+                drawEditfield(e);
+            }
+        } else if (hit & HIT_CHECKBOX) {
+            if (CHECKBOX *cb = findCheckbox(&w, &p)) {
+                trackCheckbox(cb);
+                for (int k = 0; k < n; k++)
+                    box[k].select = &box[k] == cb;
+                for (int k = 0; k < n; k++)
+                    drawCheckbox(&box[k]);
             }
         }
         // A size that changed is taken once its field is no longer being edited.

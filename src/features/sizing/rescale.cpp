@@ -21,6 +21,7 @@
 #include "features/display/full_size_view.h"
 #include "gui/button.h"
 #include "gui/checkbox.h"
+#include "gui/dialog_loop.h"
 #include "gui/dialogs.h"
 #include "gui/editfield.h"
 #include "gui/menubar.h"
@@ -436,30 +437,27 @@ int Scale_menu()
 
     int answer = -1;
     while (answer < 0) {
-        STD_Keyboard(&w);
-        POINT p;
-        if (MouseDown(&p)) {
-            const uint16_t hit = whereMouse(&p, &w);
-            if (hit & HIT_BUTTON) {
-                if (BUTTON *b = findButton(&w, &p)) {
-                    trackButton(b);
-                    if (b == &ok)
-                        answer = 1;
-                    else if (b == &cancel)
-                        answer = 0;
-                }
-            } else if (hit & HIT_CHECKBOX) {
-                if (CHECKBOX *cb = findCheckbox(&w, &p)) {
-                    trackCheckbox(cb);
-                    for (int i = 0; i < 4; ++i)
-                        if (cb == &d.f[i].box)
-                            click_box(d, i);
-                }
-            } else if (hit & HIT_EDITFIELD) {
-                if (EDITFIELD *e = findEditfield(&w, &p)) {
-                    trackEditfield(e);
-                    drawEditfield(e);
-                }
+        DIALOG_PRESS press = dialogPass(&w, STD_Keyboard);
+        POINT &p = press.p;
+        const uint16_t hit = press.hit;
+        if (hit & HIT_BUTTON) {
+            if (BUTTON *b = press.button) {
+                if (b == &ok)
+                    answer = 1;
+                else if (b == &cancel)
+                    answer = 0;
+            }
+        } else if (hit & HIT_CHECKBOX) {
+            if (CHECKBOX *cb = findCheckbox(&w, &p)) {
+                trackCheckbox(cb);
+                for (int i = 0; i < 4; ++i)
+                    if (cb == &d.f[i].box)
+                        click_box(d, i);
+            }
+        } else if (hit & HIT_EDITFIELD) {
+            if (EDITFIELD *e = findEditfield(&w, &p)) {
+                trackEditfield(e);
+                drawEditfield(e);
             }
         }
         for (FACTOR_BOX &b : d.f)

@@ -18,6 +18,7 @@
 #include "core/shared_state.h"
 #include "features/print/census.h"
 #include "gui/button.h"
+#include "gui/dialog_loop.h"
 #include "gui/editfield.h"
 #include "gui/text.h"
 #include "gui/window.h"
@@ -224,23 +225,20 @@ int Size_menu()
 
     int answer = -1;
     while (answer < 0) {
-        STD_Keyboard(&w);
-        POINT p;
-        if (MouseDown(&p)) {
-            const uint16_t hit = whereMouse(&p, &w);
-            if (hit & HIT_BUTTON) {
-                if (BUTTON *b = findButton(&w, &p)) {
-                    trackButton(b);
-                    if (b == &ok)
-                        answer = 1;
-                    else if (b == &cancel)
-                        answer = 0;
-                }
-            } else if (hit & HIT_EDITFIELD) {
-                if (EDITFIELD *e = findEditfield(&w, &p)) {
-                    trackEditfield(e);
-                    drawEditfield(e);
-                }
+        DIALOG_PRESS press = dialogPass(&w, STD_Keyboard);
+        POINT &p = press.p;
+        const uint16_t hit = press.hit;
+        if (hit & HIT_BUTTON) {
+            if (BUTTON *b = press.button) {
+                if (b == &ok)
+                    answer = 1;
+                else if (b == &cancel)
+                    answer = 0;
+            }
+        } else if (hit & HIT_EDITFIELD) {
+            if (EDITFIELD *e = findEditfield(&w, &p)) {
+                trackEditfield(e);
+                drawEditfield(e);
             }
         }
         check_stitches(height);

@@ -26,6 +26,7 @@
 #include "features/viewer/viewer_box.h"
 #include "gui/button.h"
 #include "gui/checkbox.h"
+#include "gui/dialog_loop.h"
 #include "gui/dialogs.h"
 #include "gui/window.h"
 #include "kit/backend.h"
@@ -354,16 +355,13 @@ static int save_dialog()
     addCheckbox(&w, &to_table, r.left + 5, to_file.frame.bottom + 8, viewer.prompts[PR_SAVE_TABLE],
                 0, 1, 'T', darkest_color);
     for (;;) {
-        STD_Keyboard(&w);
-        POINT p;
-        if (!MouseDown(&p))
-            continue;
-        const uint16_t hit = whereMouse(&p, &w);
+        DIALOG_PRESS press = dialogPass(&w, STD_Keyboard);
+        POINT &p = press.p;
+        const uint16_t hit = press.hit;
         if (hit & HIT_BUTTON) {
-            BUTTON *b = findButton(&w, &p);
+            BUTTON *b = press.button;
             if (!b)
                 continue;
-            trackButton(b);
             if (b == &cancel) {
                 to_file.select = to_table.select = 0;
                 break;
