@@ -1,6 +1,6 @@
 // gui/window.h — windows that save the screen under them, the mouse primitives of
 // every dialog loop and the hit test. Open a window, add its controls (each drawn as
-// it is added), loop on Dialog_Keyboard / MouseDown / whereMouse, then CloseWindow.
+// it is added), loop on dialogPass (gui/dialog_loop.h), then CloseWindow.
 // Windows that overlap close in the reverse order of opening.
 #pragma once
 #include <cstdint>
