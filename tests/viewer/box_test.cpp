@@ -15,6 +15,7 @@
 #include "kit/backend.h"
 #include "kit/gx_display.h"
 #include "kit/gx_draw.h"
+#include "kit/keys.h"
 
 namespace {
 
@@ -509,6 +510,73 @@ TEST_F(Box, EachModeSetsItsBoxAndLimits)
     chart(std::vector<std::vector<uint8_t>>(30, std::vector<uint8_t>(40, 1)));
     ASSERT_EQ(Do_headers_titles(30, 1), 0);
     EXPECT_EQ(NO_BOX, 1) << "the scale mode has no box";
+}
+
+// The step one key gives, worked from the rules by hand. The box is left 0 ... right 6,
+// bottom 6 ... top 10 unless a case says otherwise; the limits are -20 ... 20 across and
+// -15 ... 15 up and down.
+TEST(BoxStep, EachKeyStepsWithinTheLimits)
+{
+    enum { WHOLE = 202, TOP_EDGE = 220, BOTTOM_EDGE = 221, LEFT_EDGE = 222, RIGHT_EDGE = 223 };
+    const struct {
+        int move_what, key;
+        int left, right, top, bottom;
+        BOX_STEP step;
+        const char *why;
+    } cases[] = {
+        {WHOLE, KEY_LEFT, 0, 6, 10, 6, {GO_LEFT, -1, 0}, "one square left"},
+        {WHOLE, KEY_CTRL_L, -15, -9, 10, 6, {GO_NONE, 0, 0}, "ten left would pass the limit"},
+        {WHOLE, KEY_LEFT, -20, -14, 10, 6, {GO_NONE, 0, 0}, "at the left limit"},
+        {WHOLE, KEY_LEFT, -21, -15, 10, 6, {GO_NONE, 0, 0}, "one beyond the left limit stays"},
+        {WHOLE, KEY_LEFT, -25, -19, 10, 6, {GO_LEFT, 1, 0}, "far beyond it comes back one"},
+        {WHOLE, KEY_CTRL_HOME, 0, 6, 10, 6, {GO_LEFT, -20, 0}, "Ctrl-Home to the left limit"},
+        {WHOLE, KEY_CTRL_END, 0, 6, 10, 6, {GO_RIGHT, 14, 0}, "Ctrl-End to the right limit"},
+        {WHOLE, KEY_CTRL_END, 14, 20, 10, 6, {GO_NONE, 0, 0}, "at the right limit"},
+        {WHOLE, KEY_CTRL_R, 9, 15, 10, 6, {GO_NONE, 0, 0}, "past the right limit: not shortened"},
+        {WHOLE, 903, 0, 6, 10, 6, {GO_RIGHT, 10, 0}, "the mouse's right is ten"},
+        {WHOLE, KEY_UP, 0, 6, 10, 6, {GO_UP, 0, 1}, "one square up"},
+        {WHOLE, KEY_UP, 0, 6, 15, 11, {GO_NONE, 0, 0}, "at the top limit"},
+        {WHOLE, KEY_CTRL_PGUP, 0, 6, 10, 6, {GO_UP, 0, 5}, "Ctrl-PgUp to the top limit"},
+        {WHOLE, KEY_PGDN, 0, 6, 10, 6, {GO_DOWN, 0, -10}, "PgDn is ten down"},
+        {WHOLE, KEY_CTRL_PGDN, 0, 6, 10, 6, {GO_DOWN, 0, -21}, "Ctrl-PgDn to the bottom limit"},
+        {WHOLE, 'x', 0, 6, 10, 6, {GO_NONE, 0, 0}, "a key that moves nothing"},
+        {LEFT_EDGE, KEY_RIGHT, 4, 6, 10, 6, {GO_RIGHT, 1, 0}, "the left edge moves right"},
+        {LEFT_EDGE, KEY_RIGHT, 5, 6, 10, 6, {GO_NONE, 0, 0}, "but stays left of the right edge"},
+        {LEFT_EDGE, KEY_LEFT, -25, 6, 10, 6, {GO_NONE, 0, 0}, "only the box comes back"},
+        {LEFT_EDGE, KEY_UP, 0, 6, 10, 6, {GO_NONE, 0, 0}, "the left edge never goes up"},
+        {RIGHT_EDGE, KEY_LEFT, 5, 6, 10, 6, {GO_LEFT, -1, 0}, "the right edge onto the left"},
+        {RIGHT_EDGE, KEY_LEFT, 6, 6, 10, 6, {GO_NONE, 0, 0}, "but not past it"},
+        {RIGHT_EDGE, KEY_RIGHT, 0, 18, 10, 6, {GO_RIGHT, 1, 0}, "the right edge moves right"},
+        {RIGHT_EDGE, KEY_RIGHT, 0, 19, 10, 6, {GO_NONE, 0, 0}, "one short of the right limit"},
+        {TOP_EDGE, KEY_DOWN, 0, 6, 7, 6, {GO_DOWN, 0, -1}, "the top edge onto the bottom"},
+        {TOP_EDGE, KEY_DOWN, 0, 6, 6, 6, {GO_NONE, 0, 0}, "but not below it"},
+        {TOP_EDGE, KEY_UP, 0, 6, 10, 6, {GO_UP, 0, 1}, "the top edge moves up"},
+        {BOTTOM_EDGE, KEY_UP, 0, 6, 10, 9, {GO_UP, 0, 1}, "the bottom edge onto the top"},
+        {BOTTOM_EDGE, KEY_UP, 0, 6, 10, 10, {GO_NONE, 0, 0}, "but not above it"},
+        {BOTTOM_EDGE, KEY_DOWN, 0, 6, 10, 6, {GO_DOWN, 0, -1}, "the bottom edge moves down"},
+    };
+    for (const auto &c : cases) {
+        const BOX_EDGES box = {c.left, c.right, c.top, c.bottom, -20, 20, 15, -15};
+        const BOX_STEP st = box_step(c.move_what, c.key, box);
+        EXPECT_EQ(st.way, c.step.way) << c.why;
+        EXPECT_EQ(st.dx, c.step.dx) << c.why;
+        EXPECT_EQ(st.dy, c.step.dy) << c.why;
+    }
+}
+
+// The placement factors take the key's way even where the box stands at a limit.
+TEST(BoxStep, PlacementFactorsFollowTheKeysWay)
+{
+    const BOX_EDGES at_limits = {-20, 20, 15, -15, -20, 20, 15, -15};
+    const struct {
+        int key, way;
+    } cases[] = {{KEY_LEFT, GO_LEFT},
+                 {KEY_CTRL_END, GO_RIGHT},
+                 {KEY_PGUP, GO_UP},
+                 {KEY_DOWN, GO_DOWN},
+                 {KEY_ENTER, GO_NONE}};
+    for (const auto &c : cases)
+        EXPECT_EQ(box_step(216, c.key, at_limits).way, c.way) << c.key;
 }
 
 }  // namespace

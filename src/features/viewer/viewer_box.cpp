@@ -24,53 +24,110 @@
 
 enum { MOUSE_UP = 900, MOUSE_DOWN = 901, MOUSE_LEFT = 902, MOUSE_RIGHT = 903 };
 
-enum { GO_NONE, GO_LEFT, GO_RIGHT, GO_UP, GO_DOWN };
-
-struct STEP {
-    int way;  // GO_*
-    int s;    // squares, positive
+// The edges that move_what moves: all four for the box and the regions, else one.
+struct SIDES {
+    bool whole, left, right, top, bottom;
 };
 
-// The world box with the displacement so far: the edges that move carry it.
-struct MOVING {
-    int L, R, T, B;      // current world edges
-    int L3, R3, T3, B3;  // limits
-};
+static SIDES sides_of(int move_what)
+{
+    const bool whole = move_what == 202 || move_what == 213 || move_what == 214;
+    return {whole, whole || move_what == 222, whole || move_what == 223, whole || move_what == 220,
+            whole || move_what == 221};
+}
 
-static STEP step_of(int key, const MOVING &m)
+// The way of a key's step and its squares before the limits are looked at: dx to the
+// right, dy upwards. A Ctrl key goes to the limit, however far that is.
+static BOX_STEP key_step(int key, const BOX_EDGES &m)
 {
     switch (key) {
     case KEY_LEFT:
-        return {GO_LEFT, 1};
+        return {GO_LEFT, -1, 0};
     case KEY_RIGHT:
-        return {GO_RIGHT, 1};
+        return {GO_RIGHT, 1, 0};
     case KEY_UP:
-        return {GO_UP, 1};
+        return {GO_UP, 0, 1};
     case KEY_DOWN:
-        return {GO_DOWN, 1};
+        return {GO_DOWN, 0, -1};
     case KEY_CTRL_L:
     case MOUSE_LEFT:
-        return {GO_LEFT, 10};
+        return {GO_LEFT, -10, 0};
     case KEY_CTRL_R:
     case MOUSE_RIGHT:
-        return {GO_RIGHT, 10};
+        return {GO_RIGHT, 10, 0};
     case KEY_PGUP:
     case MOUSE_UP:
-        return {GO_UP, 10};
+        return {GO_UP, 0, 10};
     case KEY_PGDN:
     case MOUSE_DOWN:
-        return {GO_DOWN, 10};
+        return {GO_DOWN, 0, -10};
     case KEY_CTRL_HOME:
-        return {GO_LEFT, m.L - m.L3};
+        return {GO_LEFT, -(m.left - m.left_limit), 0};
     case KEY_CTRL_END:
-        return {GO_RIGHT, m.R3 - m.R};
+        return {GO_RIGHT, m.right_limit - m.right, 0};
     case KEY_CTRL_PGUP:
-        return {GO_UP, m.T3 - m.T};
+        return {GO_UP, 0, m.top_limit - m.top};
     case KEY_CTRL_PGDN:
-        return {GO_DOWN, m.B - m.B3};
+        return {GO_DOWN, 0, -(m.bottom - m.bottom_limit)};
     default:
-        return {GO_NONE, 0};
+        return {GO_NONE, 0, 0};
     }
+}
+
+BOX_STEP box_step(int move_what, int key, const BOX_EDGES &m)
+{
+    const BOX_STEP st = key_step(key, m);
+    if (st.way == GO_NONE || move_what == 216)
+        return st;
+    const SIDES moves = sides_of(move_what);
+    const BOX_STEP refused = {GO_NONE, 0, 0};
+    // s: the squares of the step; left is negative, and the left pull-back turns it round
+    int s = st.way == GO_LEFT || st.way == GO_RIGHT ? st.dx : st.way == GO_UP ? st.dy : -st.dy;
+    bool ok = false;
+    switch (st.way) {
+    case GO_LEFT:
+        if (move_what == 223) {
+            ok = m.right != m.left && m.right + s >= m.left;
+        } else if (moves.left) {
+            if (m.left == m.left_limit)
+                ok = false;
+            else if (m.left + s >= m.left_limit)
+                ok = true;
+            else if (moves.whole && m.left + 1 < m.left_limit) {
+                // a box two or more squares beyond the left limit comes back one
+                s = 1;
+                ok = true;
+            }
+        }
+        break;
+    case GO_RIGHT:
+        if (move_what == 222)
+            ok = m.left != m.right && m.left + s < m.right;
+        else if (move_what == 223)
+            ok = m.right != m.right_limit && m.right + s < m.right_limit;
+        else if (moves.whole)
+            ok = m.right != m.right_limit && m.right + s <= m.right_limit;
+        break;
+    case GO_UP:
+        if (move_what == 221)
+            ok = m.bottom != m.top && m.bottom + s <= m.top;
+        else if (moves.top)
+            ok = m.top != m.top_limit && m.top + s <= m.top_limit;
+        break;
+    case GO_DOWN:
+        if (move_what == 220)
+            ok = m.top != m.bottom && m.top - s >= m.bottom;
+        else if (moves.bottom)
+            ok = m.bottom != m.bottom_limit && m.bottom - s >= m.bottom_limit;
+        break;
+    default:
+        break;
+    }
+    if (!ok || s == 0)
+        return refused;
+    if (st.way == GO_LEFT || st.way == GO_RIGHT)
+        return {st.way, s, 0};
+    return {st.way, 0, st.way == GO_UP ? s : -s};
 }
 
 // One placement-factor step: narrower (wider) is the enlargement down (reduction down)
@@ -98,194 +155,59 @@ static int factor_step(uint8_t *up, uint8_t *down, int lib_size, bool larger)
     return lib_size / *down;
 }
 
-int Scroll_box(int move_what)
+// A placement-factor step of the motif box for the key's way; false when refused.
+static bool step_factors(int way, int16_t *g1)
 {
-    int16_t *g0 = corner_group(0), *g1 = corner_group(1), *g2 = corner_group(2);
-    const int16_t *g3 = corner_group(3);
-    int16_t start_box[4];
-    std::memcpy(start_box, g0, sizeof start_box);
-    const int16_t view_col = start_drawing_col, view_row = start_drawing_row;
-    const int16_t start_w = box_width, start_h = box_height;
-    const uint8_t factors[4] = {library_box_width_up, library_box_width_down, library_box_height_up,
-                                library_box_height_down};
-    const bool whole = move_what == 202 || move_what == 213 || move_what == 214;
-    const bool moves_left = whole || move_what == 222;
-    const bool moves_right = whole || move_what == 223;
-    const bool moves_top = whole || move_what == 220;
-    const bool moves_bottom = whole || move_what == 221;
-    int dx = 0, dy = 0;
-    bool scrolled = false;
-    int key = 0;
-
-    for (;;) {
-        do
-            key = Get_input();
-        while (key == 0);
-        std::memcpy(g0, g1, 4 * sizeof(int16_t));
-        if (key == KEY_ENTER || key == KEY_ESC || key == KEY_DEL)
-            break;
-
-        MOVING m;
-        m.L = g2[BOX_LEFT] + (moves_left ? dx : 0);
-        m.R = g2[BOX_RIGHT] + (moves_right ? dx : 0);
-        m.T = g2[BOX_TOP] + (moves_top ? dy : 0);
-        m.B = g2[BOX_BOTTOM] + (moves_bottom ? dy : 0);
-        m.L3 = g3[BOX_LEFT];
-        m.R3 = g3[BOX_RIGHT];
-        m.T3 = g3[BOX_TOP];
-        m.B3 = g3[BOX_BOTTOM];
-        STEP st = step_of(key, m);
-        if (st.way == GO_NONE)
-            continue;
-        int s = st.way == GO_LEFT ? -st.s : st.s;
-        bool moved = false;
-
-        if (move_what == 216) {
-            int size = -1;
-            if (st.way == GO_LEFT || st.way == GO_RIGHT)
-                size = factor_step(&library_box_width_up, &library_box_width_down, Lib_width,
-                                   st.way == GO_RIGHT);
-            else
-                size = factor_step(&library_box_height_up, &library_box_height_down, Lib_height,
-                                   st.way == GO_DOWN);
-            if (size >= 0) {
-                if (st.way == GO_LEFT || st.way == GO_RIGHT) {
-                    box_width = int16_t(size);
-                    g1[BOX_RIGHT] = int16_t(g1[BOX_LEFT] + size);
-                } else {
-                    box_height = int16_t(size);
-                    g1[BOX_BOTTOM] = int16_t(g1[BOX_TOP] + size);
-                }
-                moved = true;
-            }
-        } else {
-            // Is the step allowed, and by how much (the left pull-back turns it round)?
-            bool ok = false;
-            switch (st.way) {
-            case GO_LEFT:
-                if (move_what == 223) {
-                    ok = m.R != m.L && m.R + s >= m.L;
-                } else if (moves_left) {
-                    if (m.L == m.L3)
-                        ok = false;
-                    else if (m.L + s >= m.L3)
-                        ok = true;
-                    else if (whole && m.L + 1 < m.L3) {
-                        // a box two or more squares beyond the left limit comes back one
-                        s = 1;
-                        ok = true;
-                    }
-                }
-                break;
-            case GO_RIGHT:
-                if (move_what == 222)
-                    ok = m.L != m.R && m.L + s < m.R;
-                else if (move_what == 223)
-                    ok = m.R != m.R3 && m.R + s < m.R3;
-                else if (whole)
-                    ok = m.R != m.R3 && m.R + s <= m.R3;
-                break;
-            case GO_UP:
-                if (move_what == 221)
-                    ok = m.B != m.T && m.B + s <= m.T;
-                else if (moves_top)
-                    ok = m.T != m.T3 && m.T + s <= m.T3;
-                break;
-            case GO_DOWN:
-                if (move_what == 220)
-                    ok = m.T != m.B && m.T - s >= m.B;
-                else if (moves_bottom)
-                    ok = m.B != m.B3 && m.B - s >= m.B3;
-                break;
-            default:
-                break;
-            }
-            if (ok && s != 0) {
-                moved = true;
-                if (st.way == GO_LEFT || st.way == GO_RIGHT) {
-                    dx += s;
-                    if (moves_left)
-                        g1[BOX_LEFT] = int16_t(g1[BOX_LEFT] + s);
-                    if (moves_right)
-                        g1[BOX_RIGHT] = int16_t(g1[BOX_RIGHT] + s);
-                } else {
-                    const int down = st.way == GO_UP ? -s : s;  // screen y grows downwards
-                    dy -= down;
-                    if (moves_top)
-                        g1[BOX_TOP] = int16_t(g1[BOX_TOP] + down);
-                    if (moves_bottom)
-                        g1[BOX_BOTTOM] = int16_t(g1[BOX_BOTTOM] + down);
-                }
-            }
-        }
-        if (!moved)
-            continue;
-
-        // The view follows a box that leaves the screen.
-        int col_request = 0, col = 0, row_request = 0, row = 0;
-        if (g1[BOX_LEFT] < 0 && start_drawing_col > start_col) {
-            col_request = 0x01;
-            col = max_width / 2 + dx +
-                  (g1[BOX_RIGHT] >= max_x_screen ? g2[BOX_LEFT] : g2[BOX_RIGHT]) + 10;
-        } else if (g1[BOX_RIGHT] > max_x_screen && end_drawing_col < end_col) {
-            col_request = 0x10;
-            col = max_width / 2 + dx + (g1[BOX_LEFT] <= 0 ? g2[BOX_RIGHT] : g2[BOX_LEFT]) - 10;
-        }
-        if (g1[BOX_TOP] < 0 && start_drawing_row > start_row) {
-            row_request = 0x1000;
-            row = max_height / 2 - (g2[BOX_TOP] + dy) + 10;
-        } else if (g1[BOX_BOTTOM] > max_y_screen && end_drawing_row < end_row) {
-            row_request = 0x100;
-            row = max_height / 2 - (g2[BOX_BOTTOM] + dy) - 10;
-        }
-        if (col_request || row_request) {
-            if (col_request && Calculate_new_drawing(col_request, col) == -1)
-                return -1;
-            if (row_request && Calculate_new_drawing(row_request, row) == -1)
-                return -1;
-            scrolled = true;
-            const int left = g2[BOX_LEFT] + (moves_left ? dx : 0);
-            const int right = g2[BOX_RIGHT] + (moves_right ? dx : 0);
-            const int top = g2[BOX_TOP] + (moves_top ? dy : 0);
-            const int bottom = g2[BOX_BOTTOM] + (moves_bottom ? dy : 0);
-            g1[BOX_LEFT] = int16_t(view_screen_x(left));
-            g1[BOX_TOP] = int16_t(view_screen_y(top));
-            if (whole || move_what == 216) {
-                g1[BOX_RIGHT] = int16_t(g1[BOX_LEFT] + box_width);
-                g1[BOX_BOTTOM] = int16_t(g1[BOX_TOP] + box_height);
-            } else {
-                g1[BOX_RIGHT] = int16_t(view_screen_x(right));
-                g1[BOX_BOTTOM] = int16_t(view_screen_y(bottom));
-            }
-            std::memcpy(g0, g1, 4 * sizeof(int16_t));
-            Draw_box(1);
-        } else {
-            Draw_box(2);
-        }
+    if (way == GO_LEFT || way == GO_RIGHT) {
+        const int size =
+            factor_step(&library_box_width_up, &library_box_width_down, Lib_width, way == GO_RIGHT);
+        if (size < 0)
+            return false;
+        box_width = int16_t(size);
+        g1[BOX_RIGHT] = int16_t(g1[BOX_LEFT] + size);
+        return true;
     }
+    const int size =
+        factor_step(&library_box_height_up, &library_box_height_down, Lib_height, way == GO_DOWN);
+    if (size < 0)
+        return false;
+    box_height = int16_t(size);
+    g1[BOX_BOTTOM] = int16_t(g1[BOX_TOP] + size);
+    return true;
+}
 
-    if (key == KEY_ESC || key == KEY_DEL) {
-        std::memcpy(g0, start_box, sizeof start_box);
-        box_width = start_w;
-        box_height = start_h;
-        library_box_width_up = factors[0];
-        library_box_width_down = factors[1];
-        library_box_height_up = factors[2];
-        library_box_height_down = factors[3];
-        if (!scrolled) {
-            Draw_box(2);
-        } else {
-            start_drawing_col = view_col;
-            start_drawing_row = view_row;
-            if (Show_new_size() == -1)
-                return -1;
-            Draw_box(1);
-        }
-        std::memcpy(g1, g0, 4 * sizeof(int16_t));
-        return 0;
+// The view's move that brings back a box that left the screen: the requests and
+// targets of Calculate_new_drawing, 0 for the way that need not move.
+struct VIEW_REQUEST {
+    int col_request, col, row_request, row;
+};
+
+static VIEW_REQUEST follow_request(const int16_t *g1, const int16_t *g2, int dx, int dy)
+{
+    VIEW_REQUEST v = {};
+    if (g1[BOX_LEFT] < 0 && start_drawing_col > start_col) {
+        v.col_request = 0x01;
+        v.col = max_width / 2 + dx +
+                (g1[BOX_RIGHT] >= max_x_screen ? g2[BOX_LEFT] : g2[BOX_RIGHT]) + 10;
+    } else if (g1[BOX_RIGHT] > max_x_screen && end_drawing_col < end_col) {
+        v.col_request = 0x10;
+        v.col = max_width / 2 + dx + (g1[BOX_LEFT] <= 0 ? g2[BOX_RIGHT] : g2[BOX_LEFT]) - 10;
     }
+    if (g1[BOX_TOP] < 0 && start_drawing_row > start_row) {
+        v.row_request = 0x1000;
+        v.row = max_height / 2 - (g2[BOX_TOP] + dy) + 10;
+    } else if (g1[BOX_BOTTOM] > max_y_screen && end_drawing_row < end_row) {
+        v.row_request = 0x100;
+        v.row = max_height / 2 - (g2[BOX_BOTTOM] + dy) - 10;
+    }
+    return v;
+}
 
-    std::memcpy(g0, g1, 4 * sizeof(int16_t));
+// Enter: the world box (group 2) and the sizes take the move; a region is moved or
+// copied.
+static void take_move(int move_what, int dx, int dy)
+{
+    int16_t *g1 = corner_group(1), *g2 = corner_group(2);
     switch (move_what) {
     case 202:
         g2[BOX_LEFT] = int16_t(g2[BOX_LEFT] + dx);
@@ -333,6 +255,107 @@ int Scroll_box(int move_what)
     default:
         break;
     }
+}
+
+// Each key is decided by box_step; the box is drawn where the step took it, and the
+// view follows a box that leaves the screen.
+int Scroll_box(int move_what)
+{
+    int16_t *g0 = corner_group(0), *g1 = corner_group(1), *g2 = corner_group(2);
+    const int16_t *g3 = corner_group(3);
+    int16_t start_box[4];
+    std::memcpy(start_box, g0, sizeof start_box);
+    const int16_t view_col = start_drawing_col, view_row = start_drawing_row;
+    const int16_t start_w = box_width, start_h = box_height;
+    const uint8_t factors[4] = {library_box_width_up, library_box_width_down, library_box_height_up,
+                                library_box_height_down};
+    const SIDES moves = sides_of(move_what);
+    int dx = 0, dy = 0;
+    bool scrolled = false;
+    int key = 0;
+
+    for (;;) {
+        do
+            key = Get_input();
+        while (key == 0);
+        std::memcpy(g0, g1, 4 * sizeof(int16_t));
+        if (key == KEY_ENTER || key == KEY_ESC || key == KEY_DEL)
+            break;
+
+        // the world edges as the moves so far left them
+        const int left = g2[BOX_LEFT] + (moves.left ? dx : 0);
+        const int right = g2[BOX_RIGHT] + (moves.right ? dx : 0);
+        const int top = g2[BOX_TOP] + (moves.top ? dy : 0);
+        const int bottom = g2[BOX_BOTTOM] + (moves.bottom ? dy : 0);
+        const BOX_EDGES m = {left,         right,         top,         bottom,
+                             g3[BOX_LEFT], g3[BOX_RIGHT], g3[BOX_TOP], g3[BOX_BOTTOM]};
+        const BOX_STEP st = box_step(move_what, key, m);
+        if (st.way == GO_NONE)
+            continue;
+        if (move_what == 216) {
+            if (!step_factors(st.way, g1))
+                continue;
+        } else if (st.way == GO_LEFT || st.way == GO_RIGHT) {
+            dx += st.dx;
+            if (moves.left)
+                g1[BOX_LEFT] = int16_t(g1[BOX_LEFT] + st.dx);
+            if (moves.right)
+                g1[BOX_RIGHT] = int16_t(g1[BOX_RIGHT] + st.dx);
+        } else {
+            dy += st.dy;
+            // screen y grows downwards
+            if (moves.top)
+                g1[BOX_TOP] = int16_t(g1[BOX_TOP] - st.dy);
+            if (moves.bottom)
+                g1[BOX_BOTTOM] = int16_t(g1[BOX_BOTTOM] - st.dy);
+        }
+
+        const VIEW_REQUEST v = follow_request(g1, g2, dx, dy);
+        if (!v.col_request && !v.row_request) {
+            Draw_box(2);
+            continue;
+        }
+        if (v.col_request && Calculate_new_drawing(v.col_request, v.col) == -1)
+            return -1;
+        if (v.row_request && Calculate_new_drawing(v.row_request, v.row) == -1)
+            return -1;
+        scrolled = true;
+        g1[BOX_LEFT] = int16_t(view_screen_x(g2[BOX_LEFT] + (moves.left ? dx : 0)));
+        g1[BOX_TOP] = int16_t(view_screen_y(g2[BOX_TOP] + (moves.top ? dy : 0)));
+        if (moves.whole || move_what == 216) {
+            g1[BOX_RIGHT] = int16_t(g1[BOX_LEFT] + box_width);
+            g1[BOX_BOTTOM] = int16_t(g1[BOX_TOP] + box_height);
+        } else {
+            g1[BOX_RIGHT] = int16_t(view_screen_x(g2[BOX_RIGHT] + (moves.right ? dx : 0)));
+            g1[BOX_BOTTOM] = int16_t(view_screen_y(g2[BOX_BOTTOM] + (moves.bottom ? dy : 0)));
+        }
+        std::memcpy(g0, g1, 4 * sizeof(int16_t));
+        Draw_box(1);
+    }
+
+    if (key == KEY_ESC || key == KEY_DEL) {
+        std::memcpy(g0, start_box, sizeof start_box);
+        box_width = start_w;
+        box_height = start_h;
+        library_box_width_up = factors[0];
+        library_box_width_down = factors[1];
+        library_box_height_up = factors[2];
+        library_box_height_down = factors[3];
+        if (!scrolled) {
+            Draw_box(2);
+        } else {
+            start_drawing_col = view_col;
+            start_drawing_row = view_row;
+            if (Show_new_size() == -1)
+                return -1;
+            Draw_box(1);
+        }
+        std::memcpy(g1, g0, 4 * sizeof(int16_t));
+        return 0;
+    }
+
+    std::memcpy(g0, g1, 4 * sizeof(int16_t));
+    take_move(move_what, dx, dy);
     std::memcpy(g1, g0, 4 * sizeof(int16_t));
     return 0;
 }
