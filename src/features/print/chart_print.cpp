@@ -18,6 +18,7 @@
 #include "core/shared_state.h"
 #include "features/files/file_commands.h"
 #include "features/print/census.h"
+#include "features/print/print_layout.h"
 #include "features/print/printer_setup.h"
 #include "gui/button.h"
 #include "gui/checkbox.h"
@@ -30,7 +31,6 @@
 
 namespace {
 
-enum { PRINT_KEY_ONLY = 17, PRINT_WHOLE = 200, PRINT_BOX = 224 };
 enum { PMT_WAIT, PMT_STRIP, PMT_PAGE, PMT_OF, PMT_AFTER_PAGE, PMT_KEY_WAIT, PRINT_PROMPTS };
 enum { PRINT_PROMPT_CHARS = 25, BUTTON_CHARS = 40 };
 
@@ -119,8 +119,26 @@ void send_count(const CODES &c, int bytes_per_line, int max_dots_wide)
     }
 }
 
+// One dot row of print_line with the codes around it.
+void send_row(const CODES &c, int bytes_per_line, int max_dots_wide)
+{
+    if (c.COLOR)
+        p_string(color_command, c.color_length);
+    p_string(graphics_data_next_1, c.graphics_data_length);
+    send_count(c, bytes_per_line, max_dots_wide);
+    if (graphics_data_next_2)
+        p_string(graphics_data_next_2,
+                 int(std::strlen(reinterpret_cast<char *>(graphics_data_next_2))));
+    p_string(print_line, bytes_per_line);
+    if (c.FORM_FEED) {
+        p_char(13);
+        p_char(10);
+    }
+}
+
 }  // namespace
 
+// The layout is print_layout's; this sends the codes and the dot rows of each strip.
 void Print_Chart(unsigned char TYPE)
 {
     char path[PATH_CHARS + 16];
@@ -149,32 +167,22 @@ void Print_Chart(unsigned char TYPE)
     if (chosen < 0)
         return;
 
-    const float page_width = new_page_width - 0.5f, page_height = new_page_height - 0.5f;
-    // A paper size typed into the dialog must leave room for two squares across.
-    const float max_dots = page_width * float(horizontal_density);
-    if (!(max_dots >= 24.0f && max_dots <= 240000.0f) || !(new_page_height <= 1000.0f)) {
+    const PRINT_PAGE page = {
+        TYPE,         new_page_width, new_page_height,  horizontal_density, d->Bits_per_dot,
+        Square_width, Square_height,  total_num_symbols};
+    PRINT_LAYOUT l;
+    if (!print_across(page, &l)) {
         Error_message(MSG_PRINTER, MSG_ORDINARY);
         return;
     }
-    const int max_dots_wide = int(max_dots);
-    max_squares_wide = int16_t(max_dots_wide / 12);
+    const int max_dots_wide = l.max_dots_wide;
+    max_squares_wide = int16_t(l.max_squares_wide);
     point_separators(job);
-
-    if (TYPE == PRINT_KEY_ONLY) {
-        Square_width = int16_t(max_squares_wide - 1);
-        const int per_line = max_squares_wide / 35 > 0 ? max_squares_wide / 35 : 1;
-        Square_height = int16_t(total_num_symbols / per_line);
-    }
-    int num_pages_wide = 1, squares_this_page;
+    Square_width = int16_t(l.square_width);
+    Square_height = int16_t(l.square_height);
     start_this_square = 0;
-    if (Square_width <= max_squares_wide) {
-        squares_this_page = Square_width;
-    } else {
-        squares_this_page = max_squares_wide;
-        num_pages_wide = (Square_width + max_squares_wide - 1) / max_squares_wide;
-    }
-    end_this_square = int16_t(squares_this_page);
-    num_symbols_per_line = int16_t(squares_this_page / 35 > 0 ? squares_this_page / 35 : 1);
+    end_this_square = int16_t(l.squares_this_page);
+    num_symbols_per_line = int16_t(l.num_symbols_per_line);
 
     printer_job_start();
     CODES c;
@@ -188,21 +196,12 @@ void Print_Chart(unsigned char TYPE)
         return;
     }
     total_num_symbol_lines = 0;
-    int vertical_density = c.vertical_density;
-    if (d->Bit_flags & 8)
-        vertical_density = horizontal_density;
-    else if (vertical_density < 0)
-        vertical_density = d->pins_per_inch;
-
-    int max_dots_high = 0;
-    if (page_height != 0.0f)
-        max_dots_high = ((int(page_height * float(vertical_density))) / 11 - 1) * 11;
-    const int chart_dots_high = Square_height * 11;
-    const bool SEPERATE_PAGE_FOR_SYMBOLS =
-        TYPE != PRINT_KEY_ONLY && (chart_dots_high > max_dots_high ||
-                                   (chart_dots_high == max_dots_high && num_pages_wide > 1));
-    if (SEPERATE_PAGE_FOR_SYMBOLS)
-        num_pages_wide++;
+    print_down(page,
+               print_vertical_density(d->Bit_flags, c.vertical_density, d->pins_per_inch,
+                                      horizontal_density),
+               &l);
+    const int max_dots_high = l.max_dots_high;
+    const bool SEPERATE_PAGE_FOR_SYMBOLS = l.key_strip;
 
     const int row_entries = max_squares_wide > Square_width ? max_squares_wide : Square_width;
     job.patterns.assign(size_t(max_squares_wide), 0);
@@ -214,34 +213,24 @@ void Print_Chart(unsigned char TYPE)
     load_this_row = job.row_symbols.data();
     page_info = job.header.data();
 
-    int lines_to_do = chart_dots_high;
-    if (max_dots_high > 0)
-        lines_to_do += chart_dots_high / max_dots_high;
     int lines_done = 0;
-    const int bytes_per_line =
-        d->Bits_per_dot == 1 ? max_dots_wide / 8 + (max_dots_wide % 8 != 0) : max_dots_wide;
+    const int bytes_per_line = l.bytes_per_line;
     job.line.assign(size_t(bytes_per_line), 0);
     print_line = job.line.data();
 
     bool stopped = false;
-    for (int strip = 1; strip <= num_pages_wide && !stopped; strip++) {
-        const bool key_strip =
-            TYPE == PRINT_KEY_ONLY || (SEPERATE_PAGE_FOR_SYMBOLS && strip == num_pages_wide);
-        if (SEPERATE_PAGE_FOR_SYMBOLS && key_strip) {
-            start_this_square = 0;
-            end_this_square = int16_t(squares_this_page);
-            end_encode_prt_stuff = beginning_encode_prt_stuff + squares_this_page;
-        } else if (strip > 1) {
-            start_this_square = int16_t(start_this_square + squares_this_page);
-            const int end = start_this_square + squares_this_page;
-            end_this_square = int16_t(end < Square_width ? end : Square_width);
-        }
+    for (int strip = 1; strip <= l.num_pages_wide && !stopped; strip++) {
+        const PRINT_STRIP span = print_strip(page, l, strip);
+        const bool key_strip = span.key;
+        start_this_square = int16_t(span.start);
+        end_this_square = int16_t(span.end);
+        end_encode_prt_stuff = beginning_encode_prt_stuff + span.encode_squares;
         int break_number = 1;
         make_header(job, strip, break_number);
         char title[160];
         std::snprintf(title, sizeof title, "%s%d%s%d",
                       job.prompts[key_strip ? PMT_KEY_WAIT : PMT_WAIT], strip, job.prompts[PMT_OF],
-                      num_pages_wide);
+                      l.num_pages_wide);
         WINDOW *wait = openWait(title, 1);
         encode_prt_stuff = beginning_encode_prt_stuff;
         const int K = int(end_encode_prt_stuff - beginning_encode_prt_stuff);
@@ -254,19 +243,8 @@ void Print_Chart(unsigned char TYPE)
             print_dot_row(job.dots.data(), K, end_this_square - start_this_square);
             pack_row(job.dots.data(), 1 + 11 * K, d->Bits_per_dot, print_line);
 
-            updateWait(wait, ++lines_done, lines_to_do);
-            if (c.COLOR)
-                p_string(color_command, c.color_length);
-            p_string(graphics_data_next_1, c.graphics_data_length);
-            send_count(c, bytes_per_line, max_dots_wide);
-            if (graphics_data_next_2)
-                p_string(graphics_data_next_2,
-                         int(std::strlen(reinterpret_cast<char *>(graphics_data_next_2))));
-            p_string(print_line, bytes_per_line);
-            if (c.FORM_FEED) {
-                p_char(13);
-                p_char(10);
-            }
+            updateWait(wait, ++lines_done, l.lines_to_do);
+            send_row(c, bytes_per_line, max_dots_wide);
             if (printer_failed())
                 break;
             int next = 0;
