@@ -3,12 +3,13 @@
 // after a merge; line k of the store always describes census entry k. Floss numbers and
 // names are the only part of the symbol table the dialog changes.
 //
-// Button states (merge stays active throughout):
+// Button states (colour_list_buttons; merge stays active throughout):
 //   state                                   done  can  save  print
 //   browsing (start, after can, after save)  on    off  off   on
 //   editing (after a press on a field)       off   on   on    off
 // So Enter, the key of both done and save, ends the dialog while browsing and saves
-// while editing; Esc works only while editing.
+// while editing; Esc works only while editing. colour_list_press decides each press on
+// a button or a field; View_symbols draws and does what it says.
 #include "features/chart/symbol_viewer.h"
 
 #include <cctype>
@@ -368,6 +369,129 @@ static void store_lines(GXHEADER *store, uint8_t *line, int count, const char *s
     }
 }
 
+COLOUR_LIST_BUTTONS colour_list_buttons(bool editing)
+{
+    return {!editing, editing, editing, !editing, true};
+}
+
+COLOUR_LIST_PRESS colour_list_press(bool editing, int control)
+{
+    const COLOUR_LIST_BUTTONS on = colour_list_buttons(editing);
+    const COLOUR_LIST_PRESS nothing = {CL_NOTHING, editing};
+    switch (control) {
+    case CL_FIELD:
+        return {CL_EDIT, true};
+    case CL_DONE:
+        return on.done ? COLOUR_LIST_PRESS{CL_END, editing} : nothing;
+    case CL_CAN:
+        return on.can ? COLOUR_LIST_PRESS{CL_DROP_EDIT, false} : nothing;
+    case CL_SAVE:
+        return on.save ? COLOUR_LIST_PRESS{CL_SAVE_ENTRY, false} : nothing;
+    case CL_PRINT:
+        return on.print ? COLOUR_LIST_PRESS{CL_END_PRINT_KEY, editing} : nothing;
+    case CL_MERGE:
+        return on.merge ? COLOUR_LIST_PRESS{CL_MERGE_ENTRIES, editing} : nothing;
+    default:
+        return nothing;
+    }
+}
+
+// The dialog's controls, in the order they join its window.
+struct COLOUR_LIST_CONTROLS {
+    SUPERLIST list;
+    TEXT select_label, name_label, number_label;
+    EDITFIELD s_name, s_number;
+    SCROLLBAR sb;
+    BUTTON done, can, save, print, merge;
+};
+
+// The controls of the window opened at (L, T), drawn as they are added, browsing.
+static void add_controls(WINDOW *w, COLOUR_LIST_CONTROLS *c, int L, int T, int total,
+                         GXHEADER *store, uint8_t *line, char strings[][STRING_BYTES], char *name,
+                         char *number)
+{
+    const int F = FONTDEEP;
+    addSuperList(w, &c->list, L + 8, T + 2 * F, LINE_CHARS, max_files, 0, total, 0, 'S', store,
+                 line);
+    addText(w, &c->select_label, L + 8, c->list.frame.top - F - 2, SELECT, 1, 1, darkest_color);
+    addText(w, &c->name_label, L + 8, c->list.frame.bottom + 8, strings[STR_NAME], 1, 1,
+            darkest_color);
+    // The field is as wide as the list's names on the screen, but holds no more than a
+    // floss name's 19 characters.
+    addEditField(w, &c->s_name, L + 16 + 8 * int(std::strlen(strings[STR_NAME])),
+                 c->list.frame.bottom + 8, NAME_BYTES, name, isname, 1, '1');
+    c->s_name.frame.right = int16_t(c->s_name.x + 8 * NAME_FIELD_CHARS + 2);
+    drawEditfield(&c->s_name);
+    addText(w, &c->number_label, L + 8, c->s_name.frame.bottom + 8, strings[STR_NUMBER], 1, 1,
+            darkest_color);
+    addEditField(w, &c->s_number, L + 16 + 8 * int(std::strlen(strings[STR_NUMBER])),
+                 c->s_name.frame.bottom + 8, NUMBER_BYTES, number, isnumber, 1, '2');
+    const bool scrolls = c->list.count > max_files;
+    addVertScroll(w, &c->sb, c->list.frame.right, c->list.frame.top,
+                  c->list.frame.bottom - c->list.frame.top, 0,
+                  scrolls ? c->list.count - max_files : 0, 0, scrolls ? 1 : 0);
+    const int bx = c->sb.frame.right + 8;
+    const COLOUR_LIST_BUTTONS on = colour_list_buttons(false);
+    addButton(w, &c->done, strings[STR_DONE], on.done, KEY_ENTER, bx, T + F + 2);
+    addButton(w, &c->can, CANCEL, on.can, KEY_ESC, bx, c->done.frame.bottom + F + 2);
+    addButton(w, &c->save, strings[STR_SAVE], on.save, KEY_ENTER, bx, c->can.frame.bottom + F + 2);
+    addButton(w, &c->print, strings[STR_PRINT], on.print, 'P', bx, c->save.frame.bottom + F + 2);
+    addButton(w, &c->merge, strings[STR_MERGE], on.merge, 'M', bx, c->print.frame.bottom + F + 2);
+    adjustThumb(&c->sb, 0);
+    drawVertScroll(&c->sb);
+}
+
+// The store of the list's lines, in the first memory kind that has room; false when none.
+static bool make_store(GXHEADER *store, int total)
+{
+    bool stored = false;
+    for (int i = 0; i <= max_memory_options && !stored; ++i) {
+        *store = {};
+        stored = GXCREATEVIRTUAL(memory_to_use[i], store, 37, LINE_BYTES, total) == 0;
+    }
+    return stored;
+}
+
+// The fields show census entry e's floss name and number, the cursor at their start.
+static void entry_to_fields(int e, char *name, char *number, EDITFIELD *s_name, EDITFIELD *s_number)
+{
+    const uint8_t s = these_symbols[e];
+    std::snprintf(name, NAME_BYTES, "%s", floss_name(s).c_str());
+    const std::string n = cut(std::to_string(symbol_table[s].dmc_symbol_color), 4);
+    std::memcpy(number, n.c_str(), n.size() + 1);
+    s_name->curpos = s_number->curpos = 0;
+}
+
+// Merge: every entry takes the first entry's index with its floss number; the census
+// and the list are taken afresh.
+static void merge_entries(SUPERLIST *list, GXHEADER *store, uint8_t *line, int total,
+                          const char *separator)
+{
+    std::vector<uint8_t> new_symbols(256, 0);  // one per census position
+    Find_duplicates(new_symbols.data());
+    Merge_duplicates(new_symbols.data());
+    Find_all_symbols(start_col, end_col, start_row, end_row);
+    GRSETVIEWPORT(0, 0, max_x_screen, max_y_screen);
+    list->count = total_num_symbols < total ? total_num_symbols : total;
+    store_lines(store, line, list->count, separator);
+    list->this_entry = 0;
+    drawSuperList(list);
+    REDRAW = 1;
+}
+
+// Save: census entry e takes the fields' floss; its line shows no skeins until the next
+// census.
+static void save_entry(int e, const char *name, const char *number, GXHEADER *store, uint8_t *line,
+                       const char *separator)
+{
+    const uint8_t s = these_symbols[e];
+    std::snprintf(symbol_table[s].dmc_color_name, sizeof symbol_table[s].dmc_color_name, "%s",
+                  name);
+    symbol_table[s].dmc_symbol_color = int16_t(std::atoi(number));
+    build_line(line, e, separator, false);
+    GXSETVIRTUALSCANLINE(store, e, line);
+}
+
 void View_symbols()
 {
     Find_all_symbols(start_col, end_col, start_row, end_row);
@@ -376,12 +500,7 @@ void View_symbols()
     const int total = total_num_symbols > 256 ? 256 : total_num_symbols;
 
     GXHEADER dmc_list = {};
-    bool stored = false;
-    for (int i = 0; i <= max_memory_options && !stored; ++i) {
-        dmc_list = {};
-        stored = GXCREATEVIRTUAL(memory_to_use[i], &dmc_list, 37, LINE_BYTES, total) == 0;
-    }
-    if (!stored) {
+    if (!make_store(&dmc_list, total)) {
         Error_message(MSG_NO_WINDOW, MSG_ORDINARY);
         return;
     }
@@ -411,42 +530,22 @@ void View_symbols()
         return;
     }
 
-    SUPERLIST list;
-    TEXT select_label, name_label, number_label;
-    EDITFIELD s_name, s_number;
-    SCROLLBAR sb;
-    BUTTON done, can, save, print, merge;
-    addSuperList(&w, &list, L + 8, T + 2 * F, LINE_CHARS, max_files, 0, total, 0, 'S', &dmc_list,
-                 line.data());
-    addText(&w, &select_label, L + 8, list.frame.top - F - 2, SELECT, 1, 1, darkest_color);
-    addText(&w, &name_label, L + 8, list.frame.bottom + 8, strings[STR_NAME], 1, 1, darkest_color);
-    // The field is as wide as the list's names on the screen, but holds no more than a
-    // floss name's 19 characters.
-    addEditField(&w, &s_name, L + 16 + 8 * int(std::strlen(strings[STR_NAME])),
-                 list.frame.bottom + 8, NAME_BYTES, name, isname, 1, '1');
-    s_name.frame.right = int16_t(s_name.x + 8 * NAME_FIELD_CHARS + 2);
-    drawEditfield(&s_name);
-    addText(&w, &number_label, L + 8, s_name.frame.bottom + 8, strings[STR_NUMBER], 1, 1,
-            darkest_color);
-    addEditField(&w, &s_number, L + 16 + 8 * int(std::strlen(strings[STR_NUMBER])),
-                 s_name.frame.bottom + 8, NUMBER_BYTES, number, isnumber, 1, '2');
-    const bool scrolls = list.count > max_files;
-    addVertScroll(&w, &sb, list.frame.right, list.frame.top, list.frame.bottom - list.frame.top, 0,
-                  scrolls ? list.count - max_files : 0, 0, scrolls ? 1 : 0);
-    const int bx = sb.frame.right + 8;
-    addButton(&w, &done, strings[STR_DONE], 1, KEY_ENTER, bx, T + F + 2);
-    addButton(&w, &can, CANCEL, 0, KEY_ESC, bx, done.frame.bottom + F + 2);
-    addButton(&w, &save, strings[STR_SAVE], 0, KEY_ENTER, bx, can.frame.bottom + F + 2);
-    addButton(&w, &print, strings[STR_PRINT], 1, 'P', bx, save.frame.bottom + F + 2);
-    addButton(&w, &merge, strings[STR_MERGE], 1, 'M', bx, print.frame.bottom + F + 2);
-    adjustThumb(&sb, 0);
-    drawVertScroll(&sb);
+    COLOUR_LIST_CONTROLS c;
+    add_controls(&w, &c, L, T, total, &dmc_list, line.data(), strings, name, number);
+    SUPERLIST &list = c.list;
+    EDITFIELD &s_name = c.s_name, &s_number = c.s_number;
+    SCROLLBAR &sb = c.sb;
+    BUTTON &done = c.done, &can = c.can, &save = c.save, &print = c.print, &merge = c.merge;
 
-    auto browsing = [&](bool on) {
-        done.active = on ? 1 : 0;
-        print.active = on ? 1 : 0;
-        can.active = on ? 0 : 1;
-        save.active = on ? 0 : 1;
+    bool editing = false;
+    auto set_mode = [&](bool now_editing) {
+        editing = now_editing;
+        const COLOUR_LIST_BUTTONS on = colour_list_buttons(editing);
+        done.active = on.done ? 1 : 0;
+        can.active = on.can ? 1 : 0;
+        save.active = on.save ? 1 : 0;
+        print.active = on.print ? 1 : 0;
+        merge.active = on.merge ? 1 : 0;
     };
     auto empty_fields = [&]() {
         name[0] = 0;
@@ -472,13 +571,8 @@ void View_symbols()
                 if (l->active)
                     fakeMouseDown = p;  // tracking starts from the press just reported
                 trackSuperList(l);
-                if (const int e = current_entry(); e >= 0) {
-                    const uint8_t s = these_symbols[e];
-                    std::snprintf(name, sizeof name, "%s", floss_name(s).c_str());
-                    const std::string n = cut(std::to_string(symbol_table[s].dmc_symbol_color), 4);
-                    std::memcpy(number, n.c_str(), n.size() + 1);
-                    s_name.curpos = s_number.curpos = 0;
-                }
+                if (const int e = current_entry(); e >= 0)
+                    entry_to_fields(e, name, number, &s_name, &s_number);
                 drawEditfield(&s_name);
                 drawEditfield(&s_number);
             }
@@ -494,44 +588,38 @@ void View_symbols()
                 drawSuperList(&list);
             }
         }
-        if (rt & HIT_BUTTON) {
-            if (BUTTON *b = press.button) {
-                if (b == &can) {
-                    browsing(true);
-                    empty_fields();
-                } else if (b == &done) {
-                    running = false;
-                } else if (b == &print) {
-                    running = false;
-                    print_key = true;
-                } else if (b == &merge) {
-                    std::vector<uint8_t> new_symbols(256, 0);  // one per census position
-                    Find_duplicates(new_symbols.data());
-                    Merge_duplicates(new_symbols.data());
-                    Find_all_symbols(start_col, end_col, start_row, end_row);
-                    GRSETVIEWPORT(0, 0, max_x_screen, max_y_screen);
-                    list.count = total_num_symbols < total ? total_num_symbols : total;
-                    store_lines(&dmc_list, line.data(), list.count, separator);
-                    list.this_entry = 0;
-                    drawSuperList(&list);
-                    REDRAW = 1;
-                } else if (b == &save) {
-                    if (const int e = current_entry(); e >= 0) {
-                        const uint8_t s = these_symbols[e];
-                        std::snprintf(symbol_table[s].dmc_color_name,
-                                      sizeof symbol_table[s].dmc_color_name, "%s", name);
-                        symbol_table[s].dmc_symbol_color = int16_t(std::atoi(number));
-                        build_line(line.data(), e, separator, false);
-                        GXSETVIRTUALSCANLINE(&dmc_list, e, line.data());
-                    }
-                    drawSuperList(&list);
-                    browsing(true);
-                    empty_fields();
-                }
+        if (BUTTON *b = press.button) {
+            const int control = b == &done    ? CL_DONE
+                                : b == &can   ? CL_CAN
+                                : b == &save  ? CL_SAVE
+                                : b == &print ? CL_PRINT
+                                              : CL_MERGE;
+            const COLOUR_LIST_PRESS step = colour_list_press(editing, control);
+            switch (step.action) {
+            case CL_END:
+                running = false;
+                break;
+            case CL_END_PRINT_KEY:
+                running = false;
+                print_key = true;
+                break;
+            case CL_MERGE_ENTRIES:
+                merge_entries(&list, &dmc_list, line.data(), total, separator);
+                break;
+            case CL_SAVE_ENTRY:
+                if (const int e = current_entry(); e >= 0)
+                    save_entry(e, name, number, &dmc_list, line.data(), separator);
+                drawSuperList(&list);
+                break;
+            default:
+                break;
             }
+            set_mode(step.editing);
+            if (step.action == CL_DROP_EDIT || step.action == CL_SAVE_ENTRY)
+                empty_fields();
         }
         if (rt & HIT_EDITFIELD) {
-            browsing(false);
+            set_mode(colour_list_press(editing, CL_FIELD).editing);
             if (EDITFIELD *f = findEditfield(&w, &p)) {
                 trackEditfield(f);
                 drawEditfield(f);

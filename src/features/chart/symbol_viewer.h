@@ -8,6 +8,29 @@
 #include "gui/records.h"
 
 void View_symbols();  // the dialog; without stitches it returns at once
+
+// The dialog's decision: it is browsing or editing (a field was pressed), and a press
+// on a field or a button does what colour_list_press says. Presses on the list and its
+// bar show and scroll entries in either mode.
+enum { CL_FIELD, CL_DONE, CL_CAN, CL_SAVE, CL_PRINT, CL_MERGE };  // the controls
+enum {
+    CL_NOTHING,        // the button is inactive in this mode
+    CL_EDIT,           // the field pressed is edited
+    CL_DROP_EDIT,      // the fields are emptied, the entry unchanged
+    CL_SAVE_ENTRY,     // the fields become the selected entry's floss
+    CL_END,            // the dialog ends
+    CL_END_PRINT_KEY,  // the dialog ends and the colour key alone is printed
+    CL_MERGE_ENTRIES,  // entries sharing a floss number become one
+};
+struct COLOUR_LIST_PRESS {
+    int action;    // CL_NOTHING ... CL_MERGE_ENTRIES
+    bool editing;  // the mode after the press
+};
+COLOUR_LIST_PRESS colour_list_press(bool editing, int control);
+struct COLOUR_LIST_BUTTONS {
+    bool done, can, save, print, merge;  // active
+};
+COLOUR_LIST_BUTTONS colour_list_buttons(bool editing);
 // The dialog's keys: hot keys of the fields, buttons and list, the fields' editing keys,
 // the list's Up and Down in keyboard mode and the bar's PgUp and PgDn.
 void Dmc_keyboard(WINDOW *w);
