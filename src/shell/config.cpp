@@ -290,20 +290,45 @@ struct CONFIG_LAYOUT {
     int memory_columns;
 };
 
+bool config_compact(int font_height, int top, int bottom)
+{
+    const int F = font_height;
+    const int spacing_gap = F, paths_gap = F + 5, path_step = 2 * F, boxes_gap = 2 * F,
+              memory_step = F + 5;  // the roomy layout's gaps
+    // the frame of an edit field at y ends at y + F + 5
+    const int width_bottom = top + 3 * (F + 1) + 5 + F + 5;
+    const int spacing_bottom = width_bottom + spacing_gap + F + 5;
+    const int print_bottom = spacing_bottom + paths_gap + 3 * path_step + F + 5;
+    const int memory_top = print_bottom + boxes_gap + 3 * (F + 5);
+    const int memory_bottom = memory_top + 3 * memory_step + F;
+    const int buttons_top = bottom - 2 * F - 5;
+    return !(memory_bottom + 3 < buttons_top);
+}
+
 static CONFIG_LAYOUT choose_layout(int T, int B)
 {
     const int F = FONTDEEP;
     const CONFIG_LAYOUT roomy = {F, F + 5, 2 * F, 2 * F, F + 5, 1};
     const CONFIG_LAYOUT compact = {4, 5, F + 10, F / 2, F + 3, 2};
-    // the frame of an edit field at y ends at y + F + 5
-    const int width_bottom = T + 3 * (F + 1) + 5 + F + 5;
-    const CONFIG_LAYOUT &l = roomy;
-    const int spacing_bottom = width_bottom + l.spacing_gap + F + 5;
-    const int print_bottom = spacing_bottom + l.paths_gap + 3 * l.path_step + F + 5;
-    const int memory_top = print_bottom + l.boxes_gap + 3 * (F + 5);
-    const int memory_bottom = memory_top + 3 * l.memory_step + F;
-    const int buttons_top = B - 2 * FONTDEEP - 5;
-    return memory_bottom + 3 < buttons_top ? roomy : compact;
+    return config_compact(F, T, B) ? compact : roomy;
+}
+
+int config_press(int control, bool chart_loaded)
+{
+    switch (control) {
+    case CFG_OK:
+        return CFG_APPLY;
+    case CFG_CANCEL:
+        return CFG_CLOSE;
+    case CFG_SAVE:
+        return CFG_WRITE;
+    case CFG_SIZE_FIELD:
+        return chart_loaded ? CFG_REFUSE : CFG_EDIT;
+    case CFG_DISPLAY_BOX:
+        return CFG_CHOOSE;
+    default:  // the other fields are reached by their keys
+        return CFG_NOTHING;
+    }
 }
 
 static void add_label(WINDOW *w, TEXT *t, int x, int y, const char *s)
@@ -317,15 +342,10 @@ static int after(int x, const char *label)
     return x + 8 * int(std::strlen(label)) + 8;
 }
 
-void Configuration()
+// The dialog's texts from the running program and the library; the largest amount of
+// free memory, which bounds a new chart's size.
+static uint32_t read_settings(CONFIG_DIALOG &d)
 {
-    CONFIG_DIALOG *dp = static_cast<CONFIG_DIALOG *>(std::calloc(1, sizeof(CONFIG_DIALOG)));
-    if (!dp) {
-        Error_message(MSG_NO_MEMORY, MSG_ORDINARY);
-        return;
-    }
-    CONFIG_DIALOG &d = *dp;
-    const int16_t type_at_open = videomode;
     uint32_t largest = 0;
     char amounts[4][NUMBER_CHARS];
     for (int k = 0; k < 4; ++k) {
@@ -357,6 +377,88 @@ void Configuration()
     for (int k = 0; k < 4; ++k)
         std::snprintf(d.memory_lines[k], sizeof d.memory_lines[k], "%s%s%s",
                       d.strings[TX_MEMORY + k], amounts[k], d.strings[TX_UNIT]);
+    return largest;
+}
+
+// The dialog's controls other than the display boxes (which CONFIG_DIALOG holds).
+struct CONFIG_CONTROLS {
+    BUTTON ok, cancel, save;
+    TEXT explain[3];
+    TEXT width_label, height_label, across_label, up_down_label;
+    EDITFIELD width_field, height_field, across_field, up_down_field;
+    TEXT path_labels[4];
+    EDITFIELD path_fields[4];
+    TEXT memory_text[4];
+};
+
+// Adds and draws the controls in the window w, whose client area is r.
+static void add_controls(WINDOW *w, const RECT &r, CONFIG_DIALOG &d, CONFIG_CONTROLS *c)
+{
+    const int L = r.left, T = r.top, B = r.bottom;
+    const int M = L + (r.right - L) / 2;
+    const int F = FONTDEEP;
+    addButton(w, &c->ok, OK, 1, KEY_ENTER, L + 40, B - 2 * F - 5);
+    addButton(w, &c->cancel, CANCEL, 1, KEY_ESC, c->ok.frame.right + 40, c->ok.frame.top);
+    addButton(w, &c->save, d.strings[TX_SAVE], 1, 'S', c->cancel.frame.right + 40, c->ok.frame.top);
+    add_label(w, &c->explain[0], L + 5, T + 5, d.strings[TX_EXPLAIN]);
+    add_label(w, &c->explain[1], L + 5, T + F + 6, d.strings[TX_EXPLAIN + 1]);
+    add_label(w, &c->explain[2], L + 5, T + 2 * (F + 1) + 5, d.strings[TX_EXPLAIN + 2]);
+
+    const int y4 = T + 3 * (F + 1) + 5;
+    add_label(w, &c->width_label, L + 5, y4, d.strings[TX_WIDTH]);
+    addEditField(w, &c->width_field, after(L + 5, d.strings[TX_WIDTH]), y4, 5, d.width, isnumber, 1,
+                 'W');
+    add_label(w, &c->height_label, M, y4, d.strings[TX_HEIGHT]);
+    addEditField(w, &c->height_field, after(M, d.strings[TX_HEIGHT]), y4, 5, d.height, isnumber, 1,
+                 'H');
+    const CONFIG_LAYOUT lay = choose_layout(T, B);
+    const int y5 = c->width_field.frame.bottom + lay.spacing_gap;
+    add_label(w, &c->across_label, L + 5, y5, d.strings[TX_ACROSS]);
+    addEditField(w, &c->across_field, after(L + 5, d.strings[TX_ACROSS]), y5, 4, d.across, isnumber,
+                 1, 'A');
+    add_label(w, &c->up_down_label, M, y5, d.strings[TX_UP_DOWN]);
+    addEditField(w, &c->up_down_field, after(M, d.strings[TX_UP_DOWN]), y5, 4, d.up_down, isnumber,
+                 1, 'U');
+
+    int y = c->up_down_field.frame.bottom + lay.paths_gap;
+    for (int i = 0; i < 4; ++i) {
+        // A path longer than the field gets a field that holds it whole, so that
+        // neither the field nor the copy Esc restores ever cuts it.
+        const int need = int(std::strlen(d.paths[i])) + 1;
+        int length = need > PATH_FIELD_LENGTH ? need : PATH_FIELD_LENGTH;
+        if (length > PATH_CHARS - 1)
+            length = PATH_CHARS - 1;
+        add_label(w, &c->path_labels[i], L + 5, y, d.strings[TX_PATHS + i]);
+        addEditField(w, &c->path_fields[i], after(L + 5, d.strings[TX_PATHS + i]), y, length,
+                     d.paths[i], istext, 1, uint8_t(path_key[i]));
+        y += lay.path_step;
+    }
+
+    y = c->path_fields[3].frame.bottom + lay.boxes_gap;
+    for (int i = 0; i < DISPLAY_BOXES; ++i) {
+        addCheckbox(w, &d.boxes[i], i % 2 ? M : L + 5, y, d.strings[TX_DISPLAY + i],
+                    d.offered[i] == videomode ? 0xFF : 0, 1, '1' + i, darkest_color);
+        if (i % 2)
+            y += F + 5;
+    }
+    // y is now one row below the last row of boxes
+    for (int k = 0; k < 4; ++k) {
+        const int row = k / lay.memory_columns, column = k % lay.memory_columns;
+        add_label(w, &c->memory_text[k], column ? M : L + 5, y + row * lay.memory_step,
+                  d.memory_lines[k]);
+    }
+}
+
+void Configuration()
+{
+    CONFIG_DIALOG *dp = static_cast<CONFIG_DIALOG *>(std::calloc(1, sizeof(CONFIG_DIALOG)));
+    if (!dp) {
+        Error_message(MSG_NO_MEMORY, MSG_ORDINARY);
+        return;
+    }
+    CONFIG_DIALOG &d = *dp;
+    const int16_t type_at_open = videomode;
+    const uint32_t largest = read_settings(d);
 
     const int world_was_on = GRGETWORLD();
     RECT r;
@@ -368,103 +470,57 @@ void Configuration()
         return;
     }
     dialog_view(&w);
-    const int L = r.left, T = r.top, B = r.bottom;
-    const int M = L + (r.right - L) / 2;
-    const int F = FONTDEEP;
-
-    BUTTON ok, cancel, save;
-    addButton(&w, &ok, OK, 1, KEY_ENTER, L + 40, B - 2 * F - 5);
-    addButton(&w, &cancel, CANCEL, 1, KEY_ESC, ok.frame.right + 40, ok.frame.top);
-    addButton(&w, &save, d.strings[TX_SAVE], 1, 'S', cancel.frame.right + 40, ok.frame.top);
-    TEXT explain[3];
-    add_label(&w, &explain[0], L + 5, T + 5, d.strings[TX_EXPLAIN]);
-    add_label(&w, &explain[1], L + 5, T + F + 6, d.strings[TX_EXPLAIN + 1]);
-    add_label(&w, &explain[2], L + 5, T + 2 * (F + 1) + 5, d.strings[TX_EXPLAIN + 2]);
-
-    TEXT width_label, height_label, across_label, up_down_label;
-    EDITFIELD width_field, height_field, across_field, up_down_field;
-    const int y4 = T + 3 * (F + 1) + 5;
-    add_label(&w, &width_label, L + 5, y4, d.strings[TX_WIDTH]);
-    addEditField(&w, &width_field, after(L + 5, d.strings[TX_WIDTH]), y4, 5, d.width, isnumber, 1,
-                 'W');
-    add_label(&w, &height_label, M, y4, d.strings[TX_HEIGHT]);
-    addEditField(&w, &height_field, after(M, d.strings[TX_HEIGHT]), y4, 5, d.height, isnumber, 1,
-                 'H');
-    const CONFIG_LAYOUT lay = choose_layout(T, B);
-    const int y5 = width_field.frame.bottom + lay.spacing_gap;
-    add_label(&w, &across_label, L + 5, y5, d.strings[TX_ACROSS]);
-    addEditField(&w, &across_field, after(L + 5, d.strings[TX_ACROSS]), y5, 4, d.across, isnumber,
-                 1, 'A');
-    add_label(&w, &up_down_label, M, y5, d.strings[TX_UP_DOWN]);
-    addEditField(&w, &up_down_field, after(M, d.strings[TX_UP_DOWN]), y5, 4, d.up_down, isnumber, 1,
-                 'U');
-
-    TEXT path_labels[4];
-    EDITFIELD path_fields[4];
-    int y = up_down_field.frame.bottom + lay.paths_gap;
-    for (int i = 0; i < 4; ++i) {
-        // A path longer than the field gets a field that holds it whole, so that
-        // neither the field nor the copy Esc restores ever cuts it.
-        const int need = int(std::strlen(d.paths[i])) + 1;
-        int length = need > PATH_FIELD_LENGTH ? need : PATH_FIELD_LENGTH;
-        if (length > PATH_CHARS - 1)
-            length = PATH_CHARS - 1;
-        add_label(&w, &path_labels[i], L + 5, y, d.strings[TX_PATHS + i]);
-        addEditField(&w, &path_fields[i], after(L + 5, d.strings[TX_PATHS + i]), y, length,
-                     d.paths[i], istext, 1, uint8_t(path_key[i]));
-        y += lay.path_step;
-    }
-
-    y = path_fields[3].frame.bottom + lay.boxes_gap;
-    for (int i = 0; i < DISPLAY_BOXES; ++i) {
-        addCheckbox(&w, &d.boxes[i], i % 2 ? M : L + 5, y, d.strings[TX_DISPLAY + i],
-                    d.offered[i] == videomode ? 0xFF : 0, 1, '1' + i, darkest_color);
-        if (i % 2)
-            y += F + 5;
-    }
-    // y is now one row below the last row of boxes
-    TEXT memory_text[4];
-    for (int k = 0; k < 4; ++k) {
-        const int row = k / lay.memory_columns, column = k % lay.memory_columns;
-        add_label(&w, &memory_text[k], column ? M : L + 5, y + row * lay.memory_step,
-                  d.memory_lines[k]);
-    }
+    CONFIG_CONTROLS c;
+    add_controls(&w, r, d, &c);
 
     bool accepted = false;
-    for (;;) {
+    for (bool open = true; open;) {
         DIALOG_PRESS press = dialogPass(&w, STD_Keyboard);
-        POINT &p = press.p;
-        const uint16_t rt = press.hit;
-        if (rt & HIT_BUTTON) {
-            BUTTON *b = press.button;
-            if (!b)
-                continue;
-            if (b == &cancel || b == &ok) {
-                accepted = b == &ok;
-                break;
-            }
-            if (b == &save)
-                save_configuration(d, &w);
-        } else if (rt & HIT_EDITFIELD) {
-            EDITFIELD *f = findEditfield(&w, &p);
-            if (f != &width_field && f != &height_field)
-                continue;
-            if (NUM_OF_SYMBOLS != 0) {
-                Error_message(MSG_CONFIG_CHART_LOADED, MSG_ORDINARY);
-                dialog_view(&w);
-                continue;
-            }
+        int control = -1;
+        EDITFIELD *f = nullptr;
+        CHECKBOX *cb = nullptr;
+        if (press.hit & HIT_BUTTON) {
+            const BUTTON *b = press.button;
+            control = b == &c.ok       ? CFG_OK
+                      : b == &c.cancel ? CFG_CANCEL
+                      : b == &c.save   ? CFG_SAVE
+                                       : -1;
+        } else if (press.hit & HIT_EDITFIELD) {
+            f = findEditfield(&w, &press.p);
+            control =
+                f == &c.width_field || f == &c.height_field ? CFG_SIZE_FIELD : CFG_OTHER_FIELD;
+        } else if (press.hit & HIT_CHECKBOX) {
+            cb = findCheckbox(&w, &press.p);
+            control = cb ? CFG_DISPLAY_BOX : -1;
+        }
+        switch (config_press(control, NUM_OF_SYMBOLS != 0)) {
+        case CFG_APPLY:
+            accepted = true;
+            open = false;
+            break;
+        case CFG_CLOSE:
+            open = false;
+            break;
+        case CFG_WRITE:
+            save_configuration(d, &w);
+            break;
+        case CFG_REFUSE:
+            Error_message(MSG_CONFIG_CHART_LOADED, MSG_ORDINARY);
+            dialog_view(&w);
+            break;
+        case CFG_EDIT:
             trackEditfield(f);
             drawEditfield(f);
-        } else if (rt & HIT_CHECKBOX) {
-            CHECKBOX *cb = findCheckbox(&w, &p);
-            if (!cb)
-                continue;
+            break;
+        case CFG_CHOOSE:
             trackCheckbox(cb);
             for (auto &box : d.boxes)
                 box.select = &box == cb ? 0xFF : 0;
             for (auto &box : d.boxes)
                 drawCheckbox(&box);
+            break;
+        default:
+            break;
         }
     }
     CloseWindow(&w);
