@@ -8,3 +8,11 @@ add_custom_command(
 pavlom_run_file(${PAVLOM_RUN_DIR}/pavlompt.cfg)
 
 pavlom_add_fuzzer(printer fuzz/printer_fuzz.cpp)
+
+# The PDF chart draws with cairo's PDF and image surfaces; the system printer is a CUPS
+# queue reached through libcups.
+pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo cairo-pdf cairo-png)
+find_package(Cups REQUIRED)
+target_link_libraries(pavlom_print PUBLIC PkgConfig::CAIRO Cups::Cups)
+
+pavlom_add_bench(pdf_bench bench/pdf_bench.cpp)

@@ -9,6 +9,8 @@ packages=(
   libsdl2-dev libpng-dev zlib1g-dev
   console-data vgabios
   xvfb xdotool x11-utils giflib-tools libgif-dev imagemagick python3-pil
+  libcairo2-dev libcups2-dev fonts-dejavu-core
+  cups cups-client printer-driver-cups-pdf poppler-utils
 )
 missing=()
 for p in "${packages[@]}"; do

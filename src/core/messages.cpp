@@ -80,8 +80,21 @@ static void message_text(uint8_t e, char *out, int size)
     }
 }
 
+static MESSAGE_HOOK message_hook = nullptr;
+
+void set_message_hook(MESSAGE_HOOK hook)
+{
+    message_hook = hook;
+}
+
 void Error_message(uint8_t which_error, uint8_t which_type)
 {
+    if (message_hook) {
+        char text[128];
+        message_text(which_error, text, int(sizeof text));
+        message_hook(which_error, text, which_type);
+        return;
+    }
     char prompts[3][ERROR_PROMPT_CHARS] = {};
     char *lines[3] = {prompts[0], prompts[1], prompts[2]};
     Read_from_library(3, "error.pmt", lines, ERROR_PROMPT_CHARS);
@@ -220,7 +233,7 @@ void Help_stuff(int which_one)
     shown.help_open = saved_help;
 }
 
-void quit_pgm()
+void release_program()
 {
     std::free(original_edit_field);
     original_edit_field = nullptr;
@@ -247,5 +260,10 @@ void quit_pgm()
     printer_close_all();
     GRSTOPMOUSE();
     GXSETMODE(0);
+}
+
+void quit_pgm()
+{
+    release_program();
     std::exit(0);
 }

@@ -52,10 +52,17 @@ void Read_from_library(int number_to_read, const char *file_name, char **prompts
 // Shows message which_error. Ordinary: OK goes on, CANCEL ends the program; fatal: OK
 // ends it. Returns only when the program goes on.
 void Error_message(uint8_t which_error, uint8_t which_type);
+// Where messages go when no one is at the screen (a command-line run): with a hook set,
+// Error_message hands it the message's number, text and kind instead of showing a box,
+// and returns when the hook does. Null restores the box.
+using MESSAGE_HOOK = void (*)(uint8_t which_error, const char *text, uint8_t which_type);
+void set_message_hook(MESSAGE_HOOK hook);
 // Shows the help page numbered which_one (a code above 700) until OK.
 void Help_stuff(int which_one);
 // Releases everything and ends the program with status 0.
 [[noreturn]] void quit_pgm();
+// What quit_pgm releases, for a run that ends with a status of its own.
+void release_program();
 
 // For the state dump: the message box or help page on the screen now, -1 when none.
 int shown_message();

@@ -29,6 +29,7 @@
 #include "kit/gx_draw.h"
 #include "kit/gx_library.h"
 #include "kit/gx_mouse.h"
+#include "shell/chart_command.h"
 #include "shell/config.h"
 #include "shell/startup.h"
 #include "shell/state_dump.h"
@@ -337,6 +338,8 @@ static void run_command(int code)
 
 int main(int argc, char **argv)
 {
+    if (is_chart_command(argc, argv))
+        return chart_command(argc, argv);
     reset_shared_state();
     if (kit_start(argc, argv) != 0)
         return 0;

@@ -100,7 +100,8 @@ TEST_F(Shipped, PromptEntriesHoldTheirStringsWithinTheirBuffers)
         {"delete.pmt", 12, 25},  {"insert.pmt", 8, 25},  {"wait.pmt", 1, 43},
         {"override.pmt", 2, 31}, {"view.pmt", 6, 39},    {"SIZE.BUT", 7, 34},
         {"SCALE.BUT", 11, 30},   {"newsize.pmt", 2, 24}, {"chksize.pmt", 2, 59},
-        {"print.but", 2, 21},    {"print.pmt", 6, 24},   {"dpi.pmt", 13, 24},
+        {"print.but", 5, 37},    {"print.pmt", 6, 24},   {"dpi.pmt", 13, 24},
+        {"pdf.but", 13, 59},     {"pdf.pmt", 22, 63},
     };
     for (const auto &c : cases) {
         const auto r = records(c.name);

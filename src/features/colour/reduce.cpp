@@ -369,6 +369,57 @@ static uint32_t count_stitches()
 
 // --- the dialog -------------------------------------------------------------------------
 
+// The reduction itself, once reduce_state holds the way, the depth and a row buffer:
+// the palette, the stitches moved, the display palette and the flosses matched again.
+// 0, -1 when it failed or was stopped (a message was shown where the user needs one).
+static int reduce_now()
+{
+    REDUCE_STATE &rs = reduce_state;
+    auto palette = try_alloc<uint8_t>(768);
+    if (!palette) {
+        Error_message(MSG_REDUCE, MSG_ORDINARY);
+        return -1;
+    }
+    memset(palette.get(), 0xFF, 768);
+    rs.palette = palette.get();
+    int8_t moved = quantize();
+    if (moved == 0)
+        moved = rs.dithertype == DITHER_ORDERED ? ordered_dither() : move_stitches();
+    if (moved == 0) {
+        memcpy(fi.palette, rs.palette, 768);
+        bits_per_pixel = uint8_t(rs.ditherbits);
+        NUM_OF_SYMBOLS = count_stitches();
+        Find_darkest_lightest(0);
+        in_file = rgb_file_here ? dos_fopen(rgb_file_here, "rb") : nullptr;
+        if (in_file)
+            Assign_dmc_to_rgb();
+        else
+            Error_message(MSG_NO_FLOSS_TABLE, MSG_ORDINARY);
+    }
+    rs.palette = nullptr;
+    return moved == 0 ? 0 : -1;
+}
+
+int Reduce_to(uint16_t dithertype, uint16_t ditherbits, int matrix)
+{
+    REDUCE_STATE &rs = reduce_state;
+    if (ditherbits < 3 || ditherbits > 7 || dithertype > DITHER_STUCKI)
+        return -1;
+    auto image_line = try_alloc<uint8_t>(size_t(std::max<int>(Image_width, 1)));
+    if (!image_line)
+        return -1;
+    rs.image_line = image_line.get();
+    for (char *&p : rs.prompts)
+        p = nullptr;
+    rs.dithertype = dithertype;
+    rs.ditherbits = ditherbits;
+    if (dithertype == DITHER_ORDERED)
+        GXSETDITHERMATRIX(matrix);
+    const int rc = reduce_now();
+    rs.image_line = nullptr;
+    return rc;
+}
+
 int Reduce_symbols()
 {
     REDUCE_STATE &rs = reduce_state;
@@ -475,33 +526,8 @@ int Reduce_symbols()
             rs.ditherbits = uint16_t(3 + k);
     GRDISPLAYMOUSE(0);
 
-    if (accepted) {
-        auto palette = try_alloc<uint8_t>(768);
-        if (!palette) {
-            rs.image_line = nullptr;
-            image_line.reset();
-            Error_message(MSG_REDUCE, MSG_ORDINARY);
-            release();
-            GRDISPLAYMOUSE(1);
-            return 0;
-        }
-        memset(palette.get(), 0xFF, 768);
-        rs.palette = palette.get();
-        int8_t moved = quantize();
-        if (moved == 0)
-            moved = rs.dithertype == DITHER_ORDERED ? ordered_dither() : move_stitches();
-        if (moved == 0) {
-            memcpy(fi.palette, rs.palette, 768);
-            bits_per_pixel = uint8_t(rs.ditherbits);
-            NUM_OF_SYMBOLS = count_stitches();
-            Find_darkest_lightest(0);
-            in_file = rgb_file_here ? dos_fopen(rgb_file_here, "rb") : nullptr;
-            if (in_file)
-                Assign_dmc_to_rgb();
-            else
-                Error_message(MSG_NO_FLOSS_TABLE, MSG_ORDINARY);
-        }
-    }
+    if (accepted)
+        reduce_now();
     GRDISPLAYMOUSE(1);
     release();
     REDRAW = 1;

@@ -49,6 +49,10 @@ void reset_reduce_state();
 const char *reduce_prompt(int record);  // record of dither.but, "" when not loaded
 
 int Reduce_symbols();  // the whole dialog and reduction; result not used
+// The reduction without the dialog: dithertype DITHER_*, at most 2^ditherbits colours
+// (3-7), matrix the ordered dither's pattern (0 magic, 1 dispersed, 2 clustered). Moves
+// the stitches, rebuilds the display palette and matches the flosses. 0, or -1.
+int Reduce_to(uint16_t dithertype, uint16_t ditherbits, int matrix);
 // Builds reduce_state.palette from the chart: 0, or -1 when out of memory or aborted.
 int8_t quantize();
 // Splits boxes until *NewColorMapSize reaches Color_Count or no box has two cells;

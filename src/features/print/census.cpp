@@ -21,6 +21,15 @@ static int stitches_per_skein()
     return int(double(strands) * (15.0 / (6.0 / double(Evenweave))) * 17.0);
 }
 
+int skeins_for(uint32_t stitches)
+{
+    // Without a usable figure (more strands than a skein has, or no fabric count) every
+    // stitch is its own skein.
+    const int per_skein = stitches_per_skein();
+    const uint32_t skeins = (per_skein > 0 ? stitches / uint32_t(per_skein) : stitches) + 1;
+    return int(skeins > 32767 ? 32767 : skeins);
+}
+
 void Find_all_symbols(int start_here_i, int end_here_i, int start_here_j, int end_here_j)
 {
     WINDOW *wait = openWait("CREATING SYMBOL TABLE", 0);
@@ -52,16 +61,12 @@ void Find_all_symbols(int start_here_i, int end_here_i, int start_here_j, int en
     }
     closeWait(wait);
 
-    const int per_skein = stitches_per_skein();
     int n = 0;
     for (int v = 0; v < 256; v++) {
         if (!present[v])
             continue;
         these_symbols[n] = uint8_t(v);
-        // An exact multiple still gets one skein more. Without a usable figure (more
-        // strands than a skein has, or no fabric count) every stitch is its own skein.
-        const uint32_t skeins = (per_skein > 0 ? count[v] / uint32_t(per_skein) : count[v]) + 1;
-        num_skeins[n] = int16_t(skeins > 32767 ? 32767 : skeins);
+        num_skeins[n] = int16_t(skeins_for(count[v]));
         n++;
     }
     total_num_symbols = int16_t(n);

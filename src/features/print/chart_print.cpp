@@ -5,6 +5,7 @@
 // port is flushed and closed when the job ends.
 #include "features/print/chart_print.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -18,12 +19,15 @@
 #include "core/shared_state.h"
 #include "features/files/file_commands.h"
 #include "features/print/census.h"
+#include "features/print/pdf_dialog.h"
 #include "features/print/print_layout.h"
 #include "features/print/printer_setup.h"
+#include "features/print/system_printer.h"
 #include "gui/button.h"
 #include "gui/checkbox.h"
 #include "gui/dialog_loop.h"
 #include "gui/dialogs.h"
+#include "gui/text.h"
 #include "gui/window.h"
 #include "kit/dos_files.h"
 #include "kit/keys.h"
@@ -275,30 +279,53 @@ void Print_Chart(unsigned char TYPE)
 
 void Print_it(int option)
 {
-    char store[2][BUTTON_CHARS] = {};
-    char *buttons[2] = {store[0], store[1]};
-    Read_from_library(2, "print.but", buttons, BUTTON_CHARS);
+    // The destinations: the printer of pavlompt.cfg, GIF pictures, a PDF file and a
+    // system printer; the last is offered only when CUPS lists a queue.
+    enum { TO_PRINTER, TO_GIF, TO_PDF, TO_QUEUE, NO_QUEUE, CAPTIONS };
+    char store[CAPTIONS][BUTTON_CHARS + 20] = {};
+    char *buttons[CAPTIONS];
+    for (int k = 0; k < CAPTIONS; k++)
+        buttons[k] = store[k];
+    Read_from_library(CAPTIONS, "print.but", buttons, BUTTON_CHARS + 20);
+    PRINT_QUEUES queues;
+    const bool have_queue = list_print_queues(&queues) > 0;
+    int widest = 0;
+    for (int k = 0; k < CAPTIONS; k++)
+        widest = std::max(widest, int(std::strlen(buttons[k])));
 
     RECT r;
-    SetRect(&r, left_window_corner, top_window_corner,
-            left_window_corner + 8 * int(std::strlen(buttons[0])) + 20,
-            top_window_corner + 10 * FONTDEEP, lightest_color);
+    SetRect(&r, left_window_corner, top_window_corner, left_window_corner + 8 * widest + 40,
+            top_window_corner + 16 * FONTDEEP, lightest_color);
     WINDOW w;
     if (!OpenWindow(&w, &r, 1)) {
         Error_message(MSG_NO_WINDOW, MSG_ORDINARY);
         return;
     }
     const bool printer = description_exists();
-    CHECKBOX to_printer, to_gif;
-    addCheckbox(&w, &to_printer, r.left + 10, r.top + 10, buttons[0], printer, 1, 'P',
+    CHECKBOX to_printer, to_gif, to_pdf, to_queue;
+    addCheckbox(&w, &to_printer, r.left + 10, r.top + 10, buttons[TO_PRINTER], printer, 1, 'P',
                 darkest_color);
-    addCheckbox(&w, &to_gif, r.left + 10, to_printer.frame.bottom + FONTDEEP, buttons[1], !printer,
-                1, 'G', darkest_color);
+    addCheckbox(&w, &to_gif, r.left + 10, to_printer.frame.bottom + FONTDEEP, buttons[TO_GIF],
+                !printer, 1, 'G', darkest_color);
+    addCheckbox(&w, &to_pdf, r.left + 10, to_gif.frame.bottom + FONTDEEP, buttons[TO_PDF], 0, 1,
+                'F', darkest_color);
+    addCheckbox(&w, &to_queue, r.left + 10, to_pdf.frame.bottom + FONTDEEP, buttons[TO_QUEUE], 0,
+                have_queue, 'S', darkest_color);
+    // Without a queue the choice is shown as a plain line with the reason under it.
+    TEXT queue_caption, queue_note;
+    if (!have_queue) {
+        addText(&w, &queue_caption, to_queue.frame.left + 24, to_queue.frame.top, buttons[TO_QUEUE],
+                1, 1, darkest_color);
+        addText(&w, &queue_note, to_queue.frame.left + 24, to_queue.frame.bottom + 4,
+                buttons[NO_QUEUE], 1, 1, darkest_color);
+    }
     BUTTON ok, cancel;
     addButton(&w, &ok, OK, 1, KEY_ENTER, r.left + 10, r.bottom - 10 - 2 * FONTDEEP);
     addButton(&w, &cancel, CANCEL, 1, KEY_ESC, ok.frame.right + 10, r.bottom - 10 - 2 * FONTDEEP);
-    drawCheckbox(&to_printer);
-    drawCheckbox(&to_gif);
+    CHECKBOX *boxes[] = {&to_printer, &to_gif, &to_pdf, &to_queue};
+    for (CHECKBOX *b : boxes)
+        if (b != &to_queue || have_queue)
+            drawCheckbox(b);
 
     bool cancelled = false;
     for (;;) {
@@ -318,10 +345,11 @@ void Print_it(int option)
             if (!cb)
                 continue;
             trackCheckbox(cb);
-            to_printer.select = cb == &to_printer;
-            to_gif.select = cb == &to_gif;
-            drawCheckbox(&to_printer);
-            drawCheckbox(&to_gif);
+            for (CHECKBOX *b : boxes) {
+                b->select = b == cb;
+                if (b != &to_queue || have_queue)
+                    drawCheckbox(b);
+            }
         }
     }
     CloseWindow(&w);
@@ -342,7 +370,9 @@ void Print_it(int option)
         Square_height = int16_t(end_printing_j - start_printing_j + 1);
         Square_width = int16_t(end_printing_i - start_printing_i + 1);
     }
-    if (to_gif.select)
+    if (to_pdf.select || to_queue.select)
+        Print_pdf(to_queue.select ? PDF_TO_QUEUE : PDF_TO_FILE);
+    else if (to_gif.select)
         Show_file_name(uint8_t(option), 2);
     else if (to_printer.select)
         Print_Chart(uint8_t(option));
