@@ -9,9 +9,9 @@ pavlom_run_file(${PAVLOM_RUN_DIR}/pavlompt.cfg)
 
 pavlom_add_fuzzer(printer fuzz/printer_fuzz.cpp)
 
-# The PDF chart draws with cairo's PDF and image surfaces; the system printer is a CUPS
-# queue reached through libcups.
-pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo cairo-pdf cairo-png)
+# The PDF chart draws with cairo's PDF and image surfaces, its text in DejaVu Sans opened
+# through FreeType; the system printer is a CUPS queue reached through libcups.
+pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo cairo-pdf cairo-png cairo-ft freetype2)
 find_package(Cups REQUIRED)
 target_link_libraries(pavlom_print PUBLIC PkgConfig::CAIRO Cups::Cups)
 

@@ -44,6 +44,7 @@ struct CHART_ARGS {
     int paper = -1;
     int overlap = -1;
     int colour = 0;
+    int square_px = PDF_SQUARE_PX;
 };
 
 // The first message the engine raised during the run; 0 none.
@@ -163,6 +164,9 @@ int parse(int argc, char **argv, CHART_ARGS *a)
                 a->paper = PDF_PAPER_LETTER;
             else
                 return usage("--paper takes a4 or letter", value);
+        } else if (is("--square-px")) {
+            if (!number(value, PDF_MIN_SQUARE_PX, PDF_MAX_SQUARE_PX, &a->square_px))
+                return usage("--square-px takes 4 to 64", value);
         } else if (is("--overlap")) {
             if (!number(value, 0, PDF_MAX_OVERLAP, &a->overlap))
                 return usage("--overlap takes 0 to 10", value);
@@ -325,7 +329,7 @@ int write_outputs(const CHART_ARGS &a)
         if (!d.empty())
             rc = out.kind == 0   ? pdf_write(&c, &o, d.c_str())
                  : out.kind == 1 ? pdf_write_page_pngs(&c, &o, d.c_str())
-                                 : pdf_write_chart_png(&c, &o, 20, d.c_str());
+                                 : pdf_write_chart_png(&c, &o, a.square_px, d.c_str());
         if (rc != 0)
             return fail("cannot write", out.host);
     }
@@ -361,6 +365,7 @@ const char *chart_command_usage()
            "  --symbols-on-colour    symbols on their colour instead of black on white\n"
            "  --pages-png STEM       every PDF page as STEM-01.png, ... at 300 dpi\n"
            "  --chart-png OUT.png    the whole chart as one picture\n"
+           "  --square-px N          pixels a stitch of that picture (4 to 64, default 20)\n"
            "  --help                 show this and stop\n"
            "Exit status: 0 done, 1 the chart could not be made or written, 2 bad usage.\n";
 }

@@ -101,7 +101,7 @@ TEST_F(Shipped, PromptEntriesHoldTheirStringsWithinTheirBuffers)
         {"override.pmt", 2, 31}, {"view.pmt", 6, 39},    {"SIZE.BUT", 7, 34},
         {"SCALE.BUT", 11, 30},   {"newsize.pmt", 2, 24}, {"chksize.pmt", 2, 59},
         {"print.but", 5, 37},    {"print.pmt", 6, 24},   {"dpi.pmt", 13, 24},
-        {"pdf.but", 13, 59},     {"pdf.pmt", 22, 63},
+        {"pdf.but", 14, 59},     {"pdf.pmt", 23, 63},
     };
     for (const auto &c : cases) {
         const auto r = records(c.name);

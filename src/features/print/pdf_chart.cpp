@@ -10,8 +10,11 @@
 #include "features/print/pdf_chart.h"
 
 #include <algorithm>
+#include <cairo-ft.h>
 #include <cairo-pdf.h>
 #include <cairo.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 #include <clocale>
 #include <cmath>
 #include <cstdio>
@@ -52,6 +55,7 @@ enum {
     W_COLUMNS,
     W_ROWS,
     W_SHADED,
+    W_COUNT_ALONE,
     W_WORDS
 };
 enum { WORD_CHARS = 64 };
@@ -190,10 +194,40 @@ struct PAGES {
 constexpr double MARGIN = 36.0, HEADER = 18.0, NUMBERS_TOP = 12.0, NUMBERS_LEFT = 20.0,
                  FOOTER = 16.0, KEY_LINE = 15.0, SQUARE = 8.0;
 
+// The text font: DejaVu Sans, opened once through FreeType and kept for the run. Without
+// the font files the text falls back to whatever sans-serif font fontconfig offers.
+struct TEXT_FONTS {
+    bool tried = false;
+    FT_Library library = nullptr;
+    cairo_font_face_t *face[2] = {};  // regular, bold
+};
+TEXT_FONTS text_fonts;
+
+cairo_font_face_t *dejavu(bool bold)
+{
+    TEXT_FONTS &t = text_fonts;
+    if (!t.tried) {
+        t.tried = true;
+        static const char *const files[2] = {
+            "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+            "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"};
+        if (FT_Init_FreeType(&t.library) == 0)
+            for (int k = 0; k < 2; k++) {
+                FT_Face face = nullptr;
+                if (FT_New_Face(t.library, files[k], 0, &face) == 0)
+                    t.face[k] = cairo_ft_font_face_create_for_ft_face(face, 0);
+            }
+    }
+    return t.face[bold ? 1 : 0];
+}
+
 void text_font(cairo_t *cr, double size, bool bold = false)
 {
-    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
-                           bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    if (cairo_font_face_t *f = dejavu(bold))
+        cairo_set_font_face(cr, f);
+    else
+        cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL,
+                               bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(cr, size);
 }
 
@@ -384,7 +418,7 @@ void draw_key(cairo_t *cr, const PAGES &p, int key_page)
     text_font(cr, 10);
     show_at(cr, MARGIN + 60, MARGIN + 14,
             std::string(p.words[W_STRANDS]) + std::to_string(c->strands) + ", " +
-                p.words[W_FABRIC] + std::to_string(c->fabric_count));
+                p.words[W_FABRIC] + std::to_string(c->fabric_count) + p.words[W_COUNT_ALONE]);
     const double cols[] = {MARGIN, MARGIN + 50, MARGIN + 100, MARGIN + 330, MARGIN + 400};
     double y = MARGIN + 40;
     text_font(cr, 9, true);
@@ -811,7 +845,14 @@ int pdf_write_chart_png(const PDF_CHART *c, const PDF_OPTIONS *o, int square_px,
                         const char *dos_path)
 {
     PAGES p;
-    if (!begin_pages(&p, c, o) || square_px < 4 || square_px > 64)
+    if (square_px < PDF_MIN_SQUARE_PX || square_px > PDF_MAX_SQUARE_PX)
+        return -1;
+    // A picture of more than 40 million pixels takes smaller squares, so that a chart of
+    // the largest size still fits in memory.
+    while (square_px > PDF_MIN_SQUARE_PX &&
+           double(c->width) * c->height * square_px * square_px > 40e6)
+        square_px--;
+    if (!begin_pages(&p, c, o))
         return -1;
     const int border = 2;
     const double s = square_px;

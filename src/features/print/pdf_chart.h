@@ -12,6 +12,7 @@
 
 enum { PDF_PAPER_A4 = 0, PDF_PAPER_LETTER = 1 };
 enum { PDF_MAX_OVERLAP = 10, PDF_PNG_DPI = 300 };
+enum { PDF_MIN_SQUARE_PX = 4, PDF_MAX_SQUARE_PX = 64, PDF_SQUARE_PX = 20 };
 
 struct PDF_OPTIONS {
     int paper;    // PDF_PAPER_A4 or PDF_PAPER_LETTER
@@ -72,7 +73,8 @@ void pdf_page_area(const PDF_CHART *c, const PDF_LAYOUT *l, int p, int *col, int
 int pdf_write(const PDF_CHART *c, const PDF_OPTIONS *o, const char *dos_path);
 // Every page as a PNG at 300 dpi: dos_stem "-01.png", "-02.png", ... 0, or -1.
 int pdf_write_page_pngs(const PDF_CHART *c, const PDF_OPTIONS *o, const char *dos_stem);
-// The whole chart as one PNG, square_px pixels a stitch, with grid lines and symbols.
+// The whole chart as one PNG, square_px pixels a stitch (4 ... 64; fewer when the
+// picture would pass 40 million pixels), with grid lines and symbols. 0, or -1.
 int pdf_write_chart_png(const PDF_CHART *c, const PDF_OPTIONS *o, int square_px,
                         const char *dos_path);
 

@@ -42,6 +42,7 @@ enum {
     T_NOT_WRITTEN,
     T_WRITTEN,
     T_WAIT,
+    T_SQUARE_PX,
     T_TEXTS
 };
 enum { TEXT_CHARS = 60 };
@@ -63,6 +64,7 @@ struct CHOICES {
     bool set = false;
     PDF_OPTIONS o = {};
     int page_pngs = 0, chart_png = 0;
+    int square_px = PDF_SQUARE_PX;  // of the chart's PNG
 };
 CHOICES last;
 
@@ -78,7 +80,7 @@ int options_dialog(const TEXTS &t, const PRINT_QUEUES *queues, int *queue)
         pdf_default_options(&last.o);
         last.set = true;
     }
-    const int rows = 8 + (queues ? queues->count + 1 : 0);
+    const int rows = (queues ? 6 + queues->count + 1 : 9);
     RECT r;
     SetRect(&r, left_window_corner, top_window_corner, left_window_corner + 440,
             top_window_corner + (rows + 3) * (FONTDEEP + 6), lightest_color);
@@ -97,10 +99,25 @@ int options_dialog(const TEXTS &t, const PRINT_QUEUES *queues, int *queue)
     y += step;
     addCheckbox(&w, &colour, x0, y, t.p[T_COLOUR], last.o.colour, 1, 'C', darkest_color);
     y += step;
-    addCheckbox(&w, &page_pngs, x0, y, t.p[T_PAGE_PNGS], last.page_pngs, 1, 'N', darkest_color);
-    y += step;
-    addCheckbox(&w, &chart_png, x0, y, t.p[T_CHART_PNG], last.chart_png, 1, 'O', darkest_color);
-    y += step;
+    // The pictures go beside a PDF file; a queue takes the PDF alone.
+    const int pictures = queues ? 0 : 1;
+    TEXT square_label;
+    EDITFIELD square_field;
+    char square_text[4];
+    std::snprintf(square_text, sizeof square_text, "%d", last.square_px);
+    addCheckbox(&w, &page_pngs, x0, y, t.p[T_PAGE_PNGS], last.page_pngs && pictures, pictures, 'N',
+                darkest_color);
+    if (pictures) {
+        y += step;
+        addCheckbox(&w, &chart_png, x0, y, t.p[T_CHART_PNG], last.chart_png, 1, 'O', darkest_color);
+        y += step;
+        addText(&w, &square_label, x0 + 24, y, t.p[T_SQUARE_PX], 1, 1, darkest_color);
+        addEditField(&w, &square_field, x0 + 24 + 8 * int(std::strlen(t.p[T_SQUARE_PX])) + 8, y,
+                     int(sizeof square_text), square_text, digits_only, 1, 'X');
+        y += step;
+    } else {
+        addCheckbox(&w, &chart_png, x0, y, t.p[T_CHART_PNG], 0, 0, 'O', darkest_color);
+    }
     TEXT overlap_label;
     EDITFIELD overlap_field;
     char overlap_text[4];
@@ -170,8 +187,14 @@ int options_dialog(const TEXTS &t, const PRINT_QUEUES *queues, int *queue)
         return 0;
     last.o.paper = paper[1].select ? PDF_PAPER_LETTER : PDF_PAPER_A4;
     last.o.colour = colour.select;
-    last.page_pngs = page_pngs.select;
-    last.chart_png = chart_png.select;
+    if (pictures) {
+        last.page_pngs = page_pngs.select;
+        last.chart_png = chart_png.select;
+        const int px = std::atoi(square_text);
+        last.square_px = px < PDF_MIN_SQUARE_PX   ? PDF_MIN_SQUARE_PX
+                         : px > PDF_MAX_SQUARE_PX ? PDF_MAX_SQUARE_PX
+                                                  : px;
+    }
     const int overlap = std::atoi(overlap_text);
     last.o.overlap = overlap > PDF_MAX_OVERLAP ? PDF_MAX_OVERLAP : overlap;
     *queue = -1;
@@ -258,10 +281,11 @@ void Print_pdf(int destination)
     int rc = pdf_take_chart(&c, Square_width, Square_height);
     if (rc == 0)
         rc = pdf_write(&c, &last.o, path.c_str());
-    if (rc == 0 && last.page_pngs)
+    const bool pictures = destination == PDF_TO_FILE;
+    if (rc == 0 && pictures && last.page_pngs)
         rc = pdf_write_page_pngs(&c, &last.o, stem_of(path).c_str());
-    if (rc == 0 && last.chart_png && destination == PDF_TO_FILE)
-        rc = pdf_write_chart_png(&c, &last.o, 20, (stem_of(path) + ".PNG").c_str());
+    if (rc == 0 && pictures && last.chart_png)
+        rc = pdf_write_chart_png(&c, &last.o, last.square_px, (stem_of(path) + ".PNG").c_str());
     closeWait(wait);
     if (rc != 0) {
         if (host_tmp[0])
