@@ -343,6 +343,27 @@ TEST_F(Pdf, PagesAsPngAt300DpiAndTheChartAsOnePicture)
     EXPECT_EQ(size(out_dir / "WHOLE.PNG"), "64 44 (7, 252, 13)\n");
 }
 
+TEST_F(Pdf, TheChartIsTakenAsItPrintsThroughThePendingRescale)
+{
+    chart_text({"12", "3."});
+    start_printing_i = start_col;
+    end_printing_i = end_col;
+    start_printing_j = start_row;
+    end_printing_j = end_row;
+    scu = 2;  // every column twice
+    sru = 3;  // every row three times
+    PDF_CHART c;
+    ASSERT_EQ(pdf_take_chart(&c, 4, 6), 0);
+    EXPECT_EQ(c.width, 4);
+    EXPECT_EQ(c.height, 6);
+    EXPECT_EQ(c.cells, (std::vector<uint8_t>{1, 1, 2, 2, 1, 1, 2, 2, 1, 1, 2, 2,
+                                             3, 3, 0, 0, 3, 3, 0, 0, 3, 3, 0, 0}));
+    // The key counts what is printed; the background is no stitch.
+    ASSERT_EQ(c.key_count, 3);
+    EXPECT_EQ(c.key_stitches[0], 6u);
+    EXPECT_EQ(c.key_index[2], 3);
+}
+
 TEST_F(Pdf, AFailedWriteLeavesTheOldFile)
 {
     chart_text({"12"});

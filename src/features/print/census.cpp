@@ -11,21 +11,21 @@
 #include "core/shared_state.h"
 #include "gui/dialogs.h"
 
-// Stitches one skein gives: six strands per skein split into Strands, and about 15 inches
-// of floss per 6/Evenweave inches of stitch, 17 lengths per skein.
-static int stitches_per_skein()
+// Stitches one skein gives: six strands per skein split into `strands`, and about 15
+// inches of floss per 6/count inches of stitch, 17 lengths per skein.
+static int stitches_per_skein(int strands, int count)
 {
-    const int strands = Strands > 0 ? 6 / Strands : 0;
-    if (strands <= 0 || Evenweave <= 0)
+    const int lengths = strands > 0 ? 6 / strands : 0;
+    if (lengths <= 0 || count <= 0)
         return 0;
-    return int(double(strands) * (15.0 / (6.0 / double(Evenweave))) * 17.0);
+    return int(double(lengths) * (15.0 / (6.0 / double(count))) * 17.0);
 }
 
-int skeins_for(uint32_t stitches)
+int skeins_for(uint32_t stitches, int strands, int count)
 {
     // Without a usable figure (more strands than a skein has, or no fabric count) every
     // stitch is its own skein.
-    const int per_skein = stitches_per_skein();
+    const int per_skein = stitches_per_skein(strands, count);
     const uint32_t skeins = (per_skein > 0 ? stitches / uint32_t(per_skein) : stitches) + 1;
     return int(skeins > 32767 ? 32767 : skeins);
 }
@@ -66,7 +66,7 @@ void Find_all_symbols(int start_here_i, int end_here_i, int start_here_j, int en
         if (!present[v])
             continue;
         these_symbols[n] = uint8_t(v);
-        num_skeins[n] = int16_t(skeins_for(count[v]));
+        num_skeins[n] = int16_t(skeins_for(count[v], Strands, Evenweave));
         n++;
     }
     total_num_symbols = int16_t(n);

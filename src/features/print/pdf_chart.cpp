@@ -706,7 +706,7 @@ void pdf_count_key(PDF_CHART *c)
         const int k = c->key_count++;
         c->key_index[k] = uint8_t(v);
         c->key_stitches[k] = count[v];
-        c->key_skeins[k] = skeins_for(count[v]);
+        c->key_skeins[k] = skeins_for(count[v], c->strands, c->fabric_count);
     }
 }
 

@@ -61,7 +61,7 @@ void pdf_default_options(PDF_OPTIONS *o);
 // flosses and fabric; counts the key with the census's skein rule. 0, or -1 when memory
 // ran out or the user stopped.
 int pdf_take_chart(PDF_CHART *c, int width, int height);
-// Fills the key of c from its cells.
+// Fills the key of c from its cells, with the skeins at its own strands and fabric count.
 void pdf_count_key(PDF_CHART *c);
 void pdf_layout(const PDF_CHART *c, const PDF_OPTIONS *o, PDF_LAYOUT *l);
 // The first column and row of chart page p (0-based among the chart pages), and how many.
