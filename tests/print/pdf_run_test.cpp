@@ -141,6 +141,23 @@ TEST_F(PdfRun, TheDialogWritesTheSamePdfAsTheCommandLine)
     EXPECT_TRUE(a == b) << "dialog " << a.size() << " bytes, command line " << b.size();
 }
 
+TEST_F(PdfRun, WithoutASchedulerThePrintDialogOffersNoQueue)
+{
+    // S would tick the system printer; with no queue it has no box, so nothing changes,
+    // while F ticks the PDF file.
+    std::ofstream(dir / "script.txt") << open_photo
+                                      << "key Alt-W\nshot before\nkey S\nshot after_s\nkey F\n"
+                                         "shot after_f\nkey Esc\n";
+    const std::string cmd = "cd '" + dir.string() + "' && CUPS_SERVER='" + dir.string() +
+                            "/no-such.sock' timeout 120 '" + PAVLOM_BINARY +
+                            "' --headless --script=script.txt --out=out >out/stdout.txt 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    const std::string before = slurp(dir / "out" / "before.png");
+    ASSERT_FALSE(before.empty());
+    EXPECT_TRUE(slurp(dir / "out" / "after_s.png") == before);
+    EXPECT_FALSE(slurp(dir / "out" / "after_f.png") == before);
+}
+
 // A CUPS scheduler of the test's own; needs root, cupsd and the cups-pdf backend.
 class CupsQueue : public PdfRun {
   protected:
