@@ -17,6 +17,7 @@
 #include "features/print/system_printer.h"
 #include "gui/button.h"
 #include "gui/checkbox.h"
+#include "gui/dialog_loop.h"
 #include "gui/dialogs.h"
 #include "gui/editfield.h"
 #include "gui/file_chooser.h"
@@ -143,14 +144,12 @@ int options_dialog(const TEXTS &t, const PRINT_QUEUES *queues, int *queue)
 
     bool accepted = false;
     for (;;) {
-        STD_Keyboard(&w);
-        POINT p;
-        if (!MouseDown(&p))
-            continue;
-        const uint16_t hit = whereMouse(&p, &w);
+        const DIALOG_PRESS press = dialogPass(&w, STD_Keyboard);
+        POINT p = press.p;
+        const uint16_t hit = press.hit;
         if (hit & HIT_BUTTON) {
-            BUTTON *b = findButton(&w, &p);
-            if (b && (trackButton(b), b == &ok || b == &cancel)) {
+            BUTTON *b = press.button;
+            if (b == &ok || b == &cancel) {
                 accepted = b == &ok;
                 break;
             }
