@@ -797,8 +797,8 @@ int pdf_write(const PDF_CHART *c, const PDF_OPTIONS *o, const char *dos_path)
         cairo_pdf_surface_create_for_stream(to_file, f, p.l.page_width, p.l.page_height);
     cairo_pdf_surface_set_metadata(s, CAIRO_PDF_METADATA_TITLE, p.words[W_TITLE]);
     cairo_pdf_surface_set_metadata(s, CAIRO_PDF_METADATA_CREATOR, "Pavlom");
-    // A fixed date keeps the same chart the same file, whichever way it was made.
-    cairo_pdf_surface_set_metadata(s, CAIRO_PDF_METADATA_CREATE_DATE, "2000-01-01T00:00:00Z");
+    // No creation date: the same chart is the same file, whichever way it was made.
+    cairo_pdf_surface_set_metadata(s, CAIRO_PDF_METADATA_CREATE_DATE, "");
     cairo_t *cr = cairo_create(s);
     for (int n = 1; n <= p.l.total_pages; n++) {
         draw_page(cr, p, n);
