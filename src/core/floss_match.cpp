@@ -8,39 +8,46 @@
 #include "core/shared_state.h"
 #include "gui/dialogs.h"
 #include "kit/keys.h"
+#include "core/messages.h"
 
 static int16_t le16(const uint8_t *p)
 {
     return int16_t(uint16_t(p[0] | (p[1] << 8)));
 }
 
-int dmc_read_table(FILE *fp, std::vector<DMC_RECORD> *records, DMC_POLL poll)
+int dmc_read_table(FILE *fp, std::vector<DMC_RECORD> *records, DMC_POLL poll, uint8_t *fault)
 {
     records->clear();
+    auto damaged = [&](uint8_t why) {
+        records->clear();
+        if (fault)
+            *fault = why;
+        return 0;
+    };
     uint8_t head[2];
     if (fread(head, 1, 2, fp) != 2)
-        return 0;
+        return damaged(MSG_FLOSS_EMPTY);
     const int n = le16(head);
     if (n < 1)
-        return 0;
+        return damaged(MSG_FLOSS_BAD_COUNT);
     records->assign(size_t(n), DMC_RECORD{});
-    bool at_end = false;
     for (int k = 0; k < n; ++k) {
         if (poll && poll(k, n) == KEY_ESC) {
             records->clear();
             return -1;
         }
         uint8_t raw[DMC_RECORD_BYTES] = {};
-        // A count larger than the file leaves the rest zero: black flosses numbered 0.
-        if (!at_end && fread(raw, 1, sizeof raw, fp) != sizeof raw)
-            at_end = true;
+        // A count larger than the records that follow would make zero "flosses" win.
+        if (fread(raw, 1, sizeof raw, fp) != sizeof raw)
+            return damaged(MSG_FLOSS_CUT_SHORT);
+        if (std::memchr(raw + 5, 0, sizeof(DMC_RECORD::DMC_NAME)) == nullptr)
+            return damaged(MSG_FLOSS_BAD_NAME);
         DMC_RECORD &r = (*records)[size_t(k)];
         r.RED = raw[0];
         r.GREEN = raw[1];
         r.BLUE = raw[2];
         r.DMC_NUMBER = le16(raw + 3);
         std::memcpy(r.DMC_NAME, raw + 5, sizeof r.DMC_NAME);
-        r.DMC_NAME[sizeof r.DMC_NAME - 1] = 0;
         r.num_records_next_RED = le16(raw + 25);
         r.num_records_next_GREEN = le16(raw + 27);
     }
@@ -82,21 +89,24 @@ static void close_in_file()
     }
 }
 
-void Assign_dmc_to_rgb()
+uint8_t Assign_dmc_to_rgb(const char *table_name)
 {
     if (!in_file)
-        return;
+        return 0;
     std::vector<DMC_RECORD> records;
+    uint8_t fault = 0;
     reading.wait = openWait("Reading DMC file", 1);
-    const int n = dmc_read_table(in_file, &records, poll_reading);
+    const int n = dmc_read_table(in_file, &records, poll_reading, &fault);
     closeWait(reading.wait);
     reading.wait = nullptr;
-    // Nothing to match against (stopped, or a table without records): the symbol table
-    // keeps its flosses.
-    if (n <= 0) {
-        close_in_file();
-        return;
+    close_in_file();
+    // Stopped, or a damaged table: the symbol table keeps its flosses.
+    if (n == 0) {
+        Error_message_about(fault, MSG_ORDINARY, table_name ? table_name : rgb_file_here);
+        return fault;
     }
+    if (n < 0)
+        return 0;
 
     WINDOW *wait = openWait("Assigning DMC colors", 1);
     for (int i = 0; i < 256; ++i) {
@@ -110,5 +120,5 @@ void Assign_dmc_to_rgb()
         std::memcpy(symbol_table[i].dmc_color_name, best.DMC_NAME, sizeof best.DMC_NAME);
     }
     closeWait(wait);
-    close_in_file();
+    return 0;
 }

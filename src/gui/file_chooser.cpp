@@ -78,7 +78,12 @@ void enter_directory(char *spec, const char *name)
     if (std::strcmp(name, "\\..") == 0) {
         // \A\B\ becomes \A\, and \A\ becomes the root
         const size_t last = d.empty() ? std::string::npos : d.find_last_of('\\', d.size() - 2);
-        d = last == std::string::npos ? std::string("\\") : d.substr(0, last + 1);
+        const size_t from = last == std::string::npos ? 0 : last + 1;
+        const std::string leaf = d.size() > from ? d.substr(from, d.size() - from - 1) : "";
+        if (!d.empty() && d[0] == '.' && (leaf == "." || leaf == ".."))
+            d += "..\\";  // a folder named from the current one, .\ or .\..\: one up more
+        else
+            d = last == std::string::npos ? std::string("\\") : d.substr(0, last + 1);
     } else {
         if (d.empty() || d.back() != '\\')
             d += '\\';

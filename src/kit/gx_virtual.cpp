@@ -12,6 +12,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -58,6 +59,35 @@ uint32_t cap32(unsigned long long v)
     return v > 0xFFFFFFFFull ? 0xFFFFFFFFu : uint32_t(v);
 }
 
+// What a limit of this process (ulimit) leaves of resource: its soft limit less what
+// the process uses of it (the /proc/self/status field in kB); all when there is none.
+unsigned long long limit_room(int resource, const char *field)
+{
+    struct rlimit lim;
+    if (getrlimit(resource, &lim) != 0 || lim.rlim_cur == RLIM_INFINITY)
+        return ~0ull;
+    unsigned long long used_kb = 0;
+    if (FILE *f = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        const size_t n = std::strlen(field);
+        while (std::fgets(line, sizeof line, f))
+            if (std::strncmp(line, field, n) == 0 && line[n] == ':') {
+                used_kb = std::strtoull(line + n + 1, nullptr, 10);
+                break;
+            }
+        std::fclose(f);
+    }
+    const unsigned long long used = used_kb * 1024ull;
+    return lim.rlim_cur > used ? lim.rlim_cur - used : 0;
+}
+
+// Room for a new mapping of the address space (every image kind is one).
+unsigned long long address_room()
+{
+    return limit_room(RLIMIT_AS, "VmSize");
+}
+
+// Free memory for the heap: what the system has available, within this process's limits.
 unsigned long long mem_available()
 {
     FILE *f = std::fopen("/proc/meminfo", "r");
@@ -69,7 +99,7 @@ unsigned long long mem_available()
         if (std::sscanf(line, "MemAvailable: %llu kB", &kb) == 1)
             break;
     std::fclose(f);
-    return kb * 1024ull;
+    return std::min({kb * 1024ull, address_room(), limit_room(RLIMIT_DATA, "VmData")});
 }
 
 // Linux directory of a DOS directory ("" the current one), without a trailing slash.
@@ -314,7 +344,7 @@ uint32_t GXVIRTUALFREE(int vtype)
         struct statvfs st;
         if (!memory.dmm_installed || statvfs(memory.dmm_dir, &st) != 0)
             return 0;
-        return cap32((unsigned long long)st.f_bavail * st.f_frsize);
+        return cap32(std::min((unsigned long long)st.f_bavail * st.f_frsize, address_room()));
     }
     default:
         return 0;

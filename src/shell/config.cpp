@@ -34,7 +34,6 @@
 #include "shell/startup.h"
 
 enum : uint8_t {
-    MSG_CONFIG_NOT_SAVED = 24,   // the file cannot be written
     MSG_PATH_NOT_ONE_WORD = 31,  // a path is empty or holds a space
 };
 
@@ -157,7 +156,7 @@ static void save_configuration(const CONFIG_DIALOG &d, const WINDOW *w)
     else
         save_abort(&s);
     if (!ok) {
-        Error_message(MSG_CONFIG_NOT_SAVED, MSG_ORDINARY);
+        report_save_failure(target, s.error, s.read_only);
         dialog_view(w);
     }
 }

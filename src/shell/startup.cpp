@@ -4,10 +4,13 @@
 // the main window with its two scroll bars on the screen.
 #include "shell/startup.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "core/floss_match.h"
@@ -76,28 +79,37 @@ uint8_t read_command_letters(int argc, char **argv)
     return LEFTIE;
 }
 
-// dir + name into out (PATH_CHARS), cut to fit.
-static void join(char *out, const char *dir, const char *name)
+// dir + name into out (PATH_CHARS); false, with out empty, when it does not fit.
+static bool join(char *out, const char *dir, const char *name)
 {
-    copy_cut(out, PATH_CHARS, dir);
-    const size_t n = std::strlen(out);
-    copy_cut(out + n, int(PATH_CHARS - n), name);
+    const size_t d = std::strlen(dir), n = std::strlen(name);
+    if (d + n + 1 > PATH_CHARS) {
+        out[0] = 0;
+        return false;
+    }
+    std::memcpy(out, dir, d);
+    std::memcpy(out + d, name, n + 1);
+    return true;
 }
 
 // Creates dir when no directory of that name is found, then appends the backslash.
 static void make_directory(char *dir)
 {
+    if (!dir[0] || std::strlen(dir) + 2 > PATH_CHARS)
+        return;  // a path that did not fit names nothing to create
     ffblk f = {};
     if (dos_findfirst(dir, &f, FA_DIREC) != 0)
         dos_mkdir(dir);  // a failure is not reported; the path stays in use
     else
         dos_findclose(&f);
     const size_t n = std::strlen(dir);
-    if (n + 1 < PATH_CHARS) {
-        dir[n] = '\\';
-        dir[n + 1] = 0;
-    }
+    dir[n] = '\\';
+    dir[n + 1] = 0;
 }
+
+// Room a start directory leaves for what is built from it: the print directory and an
+// 8.3 name in it ("PAVPRT\" and 12 characters), the longest path made there.
+enum { START_NAME_ROOM = 19 };
 
 void set_up_directories(const char *start_dir)
 {
@@ -106,17 +118,27 @@ void set_up_directories(const char *start_dir)
     dos_fnsplit(start_dir, drive, dir, name, ext);
     char merged[DOS_MAXPATH + 8] = {};
     dos_fnmerge(merged, drive, dir, name, ext);
-    copy_cut(start_directory, PATH_CHARS, merged);
-    const size_t n = std::strlen(start_directory);
+    const size_t given = std::strlen(start_dir ? start_dir : "");
+    size_t n = std::strlen(merged);
     // a drive root such as C:\ ends in its backslash already
-    if (n > 3 && n + 1 < PATH_CHARS) {
-        start_directory[n] = '\\';
-        start_directory[n + 1] = 0;
+    const size_t with_backslash = n > 3 ? n + 1 : n;
+    if (given == 0 || given > n || with_backslash + START_NAME_ROOM > PATH_CHARS - 1) {
+        // A folder too deep to name with room for the files in it is named as the
+        // current one, ".\": every path built from it fits, and the program never
+        // changes its current directory.
+        copy_cut(start_directory, PATH_CHARS, ".\\");
+    } else {
+        copy_cut(start_directory, PATH_CHARS, merged);
+        if (n > 3) {
+            start_directory[n] = '\\';
+            start_directory[++n] = 0;
+        }
     }
     files_here = start_directory;
     copy_cut(errbuf, PATH_CHARS, start_directory);
     copy_cut(working_directory, PATH_CHARS, start_directory);
     current_directory = working_directory;
+    // Each fits: the start directory leaves START_NAME_ROOM.
     join(library_directory, start_directory, "LIB");
     make_directory(library_directory);
     library_files_here = library_directory;
@@ -148,14 +170,19 @@ static void dot()
     bios_tty_puts(".");
 }
 
-// A plain-text failure before the library is open: the text, a key, the end.
-[[noreturn]] static void plain_fatal(const char *text)
+// A plain-text failure before the library is open: the text, a key, the end with
+// status 1. Standard error also gets the text and, when given, what it is about.
+[[noreturn]] static void plain_fatal(const char *text, const char *about = nullptr)
 {
+    std::string all = text;
+    if (about && *about)
+        all += std::string(" (") + about + ")";
+    set_failure_exit(all.c_str());
     bios_tty_puts(text);
     bios_tty_puts("\r\n");
     bios_read_key();
     GXSETMODE(0);
-    std::exit(0);
+    std::exit(1);
 }
 
 int setmode()
@@ -225,12 +252,16 @@ int Set_Video_Stuff()
     return 0;
 }
 
+static struct {
+    bool size_cut = false;  // the configured largest chart was cut at start
+} starting = {};
+
 // pavlom2.cfg: "type,height,width,across,up_down" and four paths, one word each.
 static void read_configuration()
 {
     char path[PATH_CHARS];
     join(path, files_here ? files_here : "", "pavlom2.cfg");
-    FILE *cfg = dos_fopen(path, "r");
+    FILE *cfg = path[0] ? dos_fopen(path, "r") : nullptr;
     if (!cfg)
         return;
     read_configuration_from(cfg);
@@ -283,13 +314,42 @@ int select_video_mode()
     return rc;
 }
 
+int cap_chart_size(uint32_t free_bytes)
+{
+    int w = max_width, h = max_height;
+    const int old_w = w, old_h = h;
+    if (w > MAX_CHART_SIDE)
+        w = MAX_CHART_SIDE;
+    if (h > MAX_CHART_SIDE)
+        h = MAX_CHART_SIDE;
+    if (uint64_t(w) * uint64_t(h) > free_bytes) {
+        // both sides by the same factor, so the chart keeps its shape
+        const double f = std::sqrt(double(free_bytes) / (double(w) * double(h)));
+        w = std::max(1, int(double(w) * f));
+        h = std::max(1, int(double(h) * f));
+        while (uint64_t(w) * uint64_t(h) > free_bytes && (w > 1 || h > 1)) {
+            if (w >= h)
+                --w;
+            else
+                --h;
+        }
+    }
+    max_width = int16_t(w);
+    max_height = int16_t(h);
+    return w != old_w || h != old_h;
+}
+
 void Check_for_memory()
 {
     GRDISPLAYMOUSE(1);
+    // Whatever ends the program from here on ends it as a failure to start.
+    set_failure_exit(nullptr);
     const uint8_t again = yesno("Not enough memory", "Check other drives?");
     GRDISPLAYMOUSE(0);
-    if (!again)
+    if (!again) {
+        set_failure_exit("Not enough memory for the chart");
         quit_pgm();
+    }
     const uint32_t needed = uint32_t(max_height) * uint32_t(max_width);
     bool found = false;
     for (const char *d = available_drives; d && *d && !found; ++d) {
@@ -299,6 +359,7 @@ void Check_for_memory()
     }
     if (!found || GXCREATEVIRTUAL(gxDMM, &all_symbols, 37, max_width, max_height) != 0)
         Error_message(MSG_NO_CHART_MEMORY, MSG_FATAL);
+    clear_failure_exit();
 }
 
 void Set_original_palette(int z)
@@ -339,7 +400,7 @@ void Set_original_palette(int z)
     GRSETBKCOLOR(lightest_color);
     in_file = dos_fopen(rgb_file_here ? rgb_file_here : "MASTER.DMC", "rb");
     if (!in_file)
-        Error_message(MSG_NO_FLOSS_TABLE, MSG_ORDINARY);
+        Error_message_about(MSG_NO_FLOSS_TABLE, MSG_ORDINARY, rgb_file_here);
     else
         Assign_dmc_to_rgb();
 }
@@ -446,7 +507,8 @@ void initialize(uint8_t LEFTIE)
     char path[PATH_CHARS];
     join(path, files_here ? files_here : "", "pavlom.gxl");
     if (GXOPENLIB(&pavlom_lib, path) != 0)
-        plain_fatal(NO_LIBRARY);
+        plain_fatal(NO_LIBRARY,
+                    (std::string(path) + (dos_exists(path, 0) ? " is damaged" : " is missing")).c_str());
     dot();
 
     set_window_corners();
@@ -468,6 +530,12 @@ void initialize(uint8_t LEFTIE)
             available_drives[k++] = char('A' + d);
     dot();
 
+    // A configured size the memory cannot hold is cut to what it holds, and said so;
+    // half of the largest free amount, so that the rest of the program has room too.
+    uint32_t largest = 0;
+    for (int i = 0; i <= max_memory_options && i < 4; ++i)
+        largest = std::max(largest, GXVIRTUALFREE(memory_to_use[i]));
+    starting.size_cut = cap_chart_size(largest / 2) != 0;
     bool created = false;
     for (int i = 0; i <= max_memory_options && !created; ++i)
         created = GXCREATEVIRTUAL(memory_to_use[i], &all_symbols, 37, max_width, max_height) == 0;
@@ -518,4 +586,11 @@ void initialize(uint8_t LEFTIE)
     if (!this_row)
         Error_message(MSG_NO_MEMORY, MSG_FATAL);
     original_edit_field = nullptr;
+
+    if (starting.size_cut) {
+        char cfg[PATH_CHARS];
+        join(cfg, files_here ? files_here : "", "pavlom2.cfg");
+        Error_message_about(MSG_CHART_SIZE_CUT, MSG_ORDINARY, cfg);
+        starting.size_cut = false;
+    }
 }

@@ -14,7 +14,9 @@
 uint8_t read_command_letters(int argc, char **argv);
 // The start, working, library and print directories and the floss-table path from the
 // DOS directory start_dir ("C:\HOME\ANNA" or "C:\"); LIB and PAVPRT are created when
-// missing. Points the five path variables at buffers that live for the whole run.
+// missing. Points the five path variables at buffers that live for the whole run. A
+// start directory that is empty (unknown) or too long to leave room for the paths built
+// from it is ".\", the current directory.
 void set_up_directories(const char *start_dir);
 
 void initialize(uint8_t LEFTIE);
@@ -26,6 +28,11 @@ int select_video_mode();  // 0 when a mode is set, else the kit's error
 int setmode();            // -1 for an adapter older than EGA, else 0
 int Set_Video_Stuff();    // 0 or the kit's error
 void Check_for_memory();
+// The largest chart a run takes: each side at most what the settings dialog can set.
+enum { MAX_CHART_SIDE = 9999 };
+// Cuts max_width and max_height to MAX_CHART_SIDE and to free_bytes cells, keeping the
+// chart's shape; 1 when either was cut.
+int cap_chart_size(uint32_t free_bytes);
 void Set_original_palette(int z);  // 1 palette and symbols, 2 the palette only
 void init_print_stuff();
 // The menu titles of headers.hdr into menuarray (titles, files, counts and frames).

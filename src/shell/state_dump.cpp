@@ -138,6 +138,7 @@ void dump_state(FILE *out)
     text(out, "available_drives", available_drives);
     value(out, "shown_menu", shown_menu());
     value(out, "shown_message", shown_message());
+    text(out, "shown_message_text", shown_message_text());
     value(out, "shown_help", shown_help());
     colours(out);
 }

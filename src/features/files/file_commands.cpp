@@ -78,7 +78,7 @@ void match_flosses()
 {
     in_file = dos_fopen(rgb_file_here, "rb");
     if (!in_file) {
-        Error_message(MSG_NO_FLOSS_TABLE, MSG_ORDINARY);
+        Error_message_about(MSG_NO_FLOSS_TABLE, MSG_ORDINARY, rgb_file_here);
         return;
     }
     Assign_dmc_to_rgb();
@@ -94,17 +94,29 @@ bool replace_chart_flosses()
     return yesno(first, second) == 1;
 }
 
+// A path the buffers cannot hold is refused by name, never cut to another file's.
+bool path_fits(const std::string &path)
+{
+    if (path.size() < PATH_CHARS)
+        return true;
+    Error_message_about(MSG_PATH_TOO_LONG, MSG_ORDINARY, path.c_str());
+    return false;
+}
+
 int16_t open_file(uint8_t type, const std::string &folder, const char *name)
 {
+    if (!path_fits(folder + name))
+        return -1;
     copy_path(input_file_name, folder + name);
     in_file = dos_fopen(input_file_name, "rb");
     if (!in_file) {
-        Error_message(MSG_CANNOT_OPEN, MSG_ORDINARY);
+        Error_message_about(MSG_CANNOT_OPEN, MSG_ORDINARY, input_file_name);
         return -1;
     }
     if (type == 5) {
-        Assign_dmc_to_rgb();
-        copy_path(rgb_file_here, input_file_name);
+        // A damaged table is refused; the one in use stays the floss table.
+        if (Assign_dmc_to_rgb(input_file_name) == 0)
+            copy_path(rgb_file_here, input_file_name);
         return -1;
     }
     GRDISPLAYMOUSE(0);
@@ -144,9 +156,11 @@ std::string with_extension(const char *name, const char *extension)
 int16_t save_file(uint8_t type, const std::string &folder, const char *name)
 {
     const std::string path = folder + with_extension(name, type == 3 ? "PAV" : "GIF");
+    if (!path_fits(path))
+        return -1;
     in_file = save_open(&save_target, path.c_str());
     if (!in_file) {
-        Error_message(MSG_CANNOT_OPEN, MSG_ORDINARY);
+        report_save_failure(path.c_str(), save_target.error, save_target.read_only);
         return -1;
     }
     return Save_now(type);
@@ -162,7 +176,11 @@ int16_t Show_file_name(uint8_t which_file_type, uint8_t which_way)
     const bool opening = which_way == 1;
 
     char file_spec[CHOOSER_SPEC_CHARS];
-    std::snprintf(file_spec, sizeof file_spec, "%s*.%s", *ft.directory, ft.extension);
+    if (std::snprintf(file_spec, sizeof file_spec, "%s*.%s", *ft.directory, ft.extension) >=
+        int(sizeof file_spec)) {
+        Error_message_about(MSG_PATH_TOO_LONG, MSG_ORDINARY, *ft.directory);
+        return -1;
+    }
 
     // The name offered: nothing when opening; when saving, the last name with the
     // type's extension in place of its last three characters.

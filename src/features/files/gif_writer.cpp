@@ -412,6 +412,7 @@ int8_t Save_now(uint8_t TYPE)
     in_file = nullptr;
     wr.out = nullptr;
     if (rc == WRITE_FAILED)
-        Error_message(MSG_CANNOT_OPEN, MSG_ORDINARY);
+        report_save_failure(target ? target->dos_target : input_file_name,
+                            target ? target->error : 0, target ? target->read_only : 0);
     return rc == 0 ? 0 : -1;
 }

@@ -19,7 +19,7 @@ static void match_flosses()
 {
     in_file = rgb_file_here ? dos_fopen(rgb_file_here, "rb") : nullptr;
     if (!in_file) {
-        Error_message(MSG_NO_FLOSS_TABLE, MSG_ORDINARY);
+        Error_message_about(MSG_NO_FLOSS_TABLE, MSG_ORDINARY, rgb_file_here);
         return;
     }
     Assign_dmc_to_rgb();

@@ -153,10 +153,16 @@ void Print_Chart(unsigned char TYPE)
         return;
     }
     std::unique_ptr<PRINTER_DESCRIPTION> d(new (std::nothrow) PRINTER_DESCRIPTION);
-    const int read = d ? read_printer_description(f, d.get()) : -1;
+    int bad_line = 0;
+    const int read = d ? read_printer_description(f, d.get(), &bad_line) : -1;
     std::fclose(f);
+    if (!d) {
+        Error_message(MSG_NO_MEMORY, MSG_ORDINARY);
+        return;
+    }
     if (read != 0) {
-        Error_message(MSG_PRINTER, MSG_ORDINARY);
+        Error_message_about(bad_line > 0 ? MSG_PRINTER_DAMAGED : MSG_PRINTER_INCOMPLETE,
+                            MSG_ORDINARY, path, bad_line);
         return;
     }
     JOB job;

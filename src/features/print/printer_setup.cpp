@@ -329,34 +329,43 @@ int is_dpi_choice(const PRINTER_RECORD *r)
     return named(*r, "GI") || (named(*r, "GL") && r->size != 0);
 }
 
-int read_printer_description(FILE *f, PRINTER_DESCRIPTION *d)
+int read_printer_description(FILE *f, PRINTER_DESCRIPTION *d, int *bad_line)
 {
     *d = PRINTER_DESCRIPTION{};
+    int line_number = 1;
+    auto damaged = [&](int at) {
+        if (bad_line)
+            *bad_line = at;
+        return -1;
+    };
     char line[LINE_BYTES];
     if (!f || read_line(f, line, LINE_BYTES) < 0 || !read_description_line(line, d))
-        return -1;
+        return damaged(1);
     int choices = 0, inits = 0, headers = 0;
     for (;;) {
         const int n = read_line(f, line, LINE_BYTES);
         if (n == -1)
             break;
+        ++line_number;
         if (n == -2)
-            return -1;
+            return damaged(line_number);
         PRINTER_RECORD r;
         const int rc = read_record(line, &r);
         if (rc < 0)
-            return -1;
+            return damaged(line_number);
         if (rc == 0)
             continue;
         if (d->count == MAX_PRINTER_RECORDS)
-            return -1;
+            return damaged(line_number);
         choices += is_dpi_choice(&r);
         inits += named(r, "II");
         headers += named(r, "GL");
+        if (choices > MAX_DPI_CHOICES)
+            return damaged(line_number);
         d->records[d->count++] = r;
     }
-    if (choices < 1 || choices > MAX_DPI_CHOICES || inits < 1 || headers < 1)
-        return -1;
+    if (choices < 1 || inits < 1 || headers < 1)
+        return damaged(0);
     return 0;
 }
 

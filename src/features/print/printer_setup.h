@@ -36,8 +36,9 @@ struct PRINTER_DESCRIPTION {
 // 0, or -1 when the text is not a usable description (a line too long or cut short, a
 // number out of range, a code word longer than 19 bytes or shorter than its lengths, more
 // than five resolutions, no "II" record or no "GL" record). Records of other names are
-// skipped. Does not close f.
-int read_printer_description(FILE *f, PRINTER_DESCRIPTION *d);
+// skipped. Does not close f. bad_line, when given, gets the number (from 1) of the line
+// at fault, or 0 when the records as a whole are (a missing or extra record).
+int read_printer_description(FILE *f, PRINTER_DESCRIPTION *d, int *bad_line = nullptr);
 // 1 when record r is resolution choice (a "GI", or a "GL" of a size other than 0).
 int is_dpi_choice(const PRINTER_RECORD *r);
 
