@@ -140,11 +140,16 @@ static int close_fd(void *cookie)
     return 0;
 }
 
-// A target the user may not replace: no write permission for its owner (read-only as
-// DOS and a file manager show it, even for root), or none for this process.
-static bool read_only(const std::string &target, const struct stat &st)
+// Why the target may not be replaced: EACCES when it is read-only (no write permission
+// for its owner, as DOS and a file manager show it, even for root; or none for this
+// process, as for another user's file), EROFS for a read-only disk, else 0.
+static int not_writable(const std::string &target, const struct stat &st)
 {
-    return (st.st_mode & S_IWUSR) == 0 || faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0;
+    if ((st.st_mode & S_IWUSR) == 0)
+        return EACCES;
+    if (faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0)
+        return 0;
+    return errno == EROFS ? EROFS : EACCES;
 }
 
 FILE *save_open(SAVEFILE *s, const char *dos_path)
@@ -179,9 +184,10 @@ FILE *save_open(SAVEFILE *s, const char *dos_path)
             fail(s, S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
             return nullptr;
         }
-        if (read_only(target, st)) {
-            s->read_only = 1;
-            fail(s, EACCES);
+        const int why = not_writable(target, st);
+        if (why != 0) {
+            s->read_only = why == EACCES;
+            fail(s, why);
             return nullptr;
         }
         mode = st.st_mode & 07777;

@@ -241,7 +241,9 @@ TEST_F(ConfigDialog, AFailedSaveShowsItsMessageAndLeavesWhatWasThere)
 {
     fs::create_directories(dir / "pavlom2.cfg");  // nothing can be renamed over it
     const auto s = run("key Alt-F\nkey S\n");
-    EXPECT_EQ(num(s, "shown_message"), 24);
+    EXPECT_EQ(num(s, "shown_message"), 64);
+    const std::string text = s.at("shown_message_text");
+    EXPECT_NE(text.find("pavlom2.cfg (Is a directory)"), std::string::npos) << text;
     EXPECT_TRUE(fs::is_directory(dir / "pavlom2.cfg"));
     int files = 0;
     for ([[maybe_unused]] const auto &f : fs::directory_iterator(dir))

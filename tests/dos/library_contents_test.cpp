@@ -219,13 +219,29 @@ TEST_F(Shipped, EveryMessageNumberHasItsText)
         ASSERT_NE(sp, std::string::npos) << r;
         texts[std::stoi(r.substr(0, sp))] = r.substr(sp);
     }
-    for (int n : {2,  3,  4,  5,  6,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18,
-                  19, 24, 25, 26, 27, 28, 29, 30, 33, 34, 40, 46, 53, 56, 57, 59}) {
+    for (int n : {2,  3,  4,  5,  6,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20,
+                  24, 25, 26, 27, 28, 29, 30, 33, 34, 40, 46, 53, 56, 57, 59, 60, 61, 62,
+                  63, 64, 65, 66, 67, 68, 69, 70, 71, 72, 73}) {
         ASSERT_TRUE(texts.count(n)) << "message " << n;
-        // 8 pixels a character plus 2, from the dialog corner at 170 on a 640 screen.
-        EXPECT_LE(texts[n].size() + 2, 58u) << n;
         EXPECT_GT(texts[n].size(), 5u) << n;
+        // Every line of the box: 8 pixels a character plus 2, from the dialog corner at
+        // 170 on a 640 screen (the lines under the first are indented by its space).
+        size_t from = 0;
+        for (;;) {
+            const size_t bar = texts[n].find('|', from);
+            const std::string line = texts[n].substr(from, bar - from);
+            EXPECT_LE(line.size() + (from ? 1 : 0) + 2, 58u) << n << ": " << line;
+            if (bar == std::string::npos)
+                break;
+            from = bar + 1;
+        }
     }
+    // The two meanings that once shared a number have one each.
+    EXPECT_EQ(texts[25].find("column"), std::string::npos);
+    EXPECT_NE(texts[20].find("column"), std::string::npos);
+    // Messages about a file say where its name goes.
+    for (int n : {24, 56, 60, 61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71, 73})
+        EXPECT_NE(texts[n].find("|@"), std::string::npos) << n;
 }
 
 TEST_F(Shipped, StartUpPaletteHas256Colours)

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/mount.h>
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -135,6 +138,8 @@ TEST_F(SaveFile, FullDiskFailsTheSave)
     for (int i = 0; i < 64; i++)
         std::fwrite(block.data(), 1, block.size(), fp);  // the caller need not check
     EXPECT_EQ(save_commit(&s), -1);
+    EXPECT_EQ(s.error, ENOSPC) << "the reason of the failed write is kept";
+    EXPECT_EQ(s.read_only, 0);
     EXPECT_EQ(slurp(host + "/pic.gif"), "old picture");
     EXPECT_EQ(entries(host), std::vector<std::string>{"pic.gif"});
     // The space of the failed save is given back: a small save works again.
@@ -160,6 +165,7 @@ TEST_F(SaveFile, FailureCaughtOnlyAtTheFlush)
     ASSERT_EQ(std::fwrite(data.data(), 1, data.size(), fp), data.size());
     EXPECT_EQ(std::ferror(fp), 0);
     EXPECT_EQ(save_commit(&s), -1);
+    EXPECT_EQ(s.error, ENOSPC);
     EXPECT_EQ(slurp(host + "/pic.gif"), "old");
     EXPECT_EQ(entries(host), std::vector<std::string>{"pic.gif"});
 }
@@ -173,6 +179,7 @@ TEST_F(SaveFile, ReadOnlyFolderRefusesTheSave)
     SAVEFILE s;
     EXPECT_EQ(save_open(&s, (dos + "\\PIC.GIF").c_str()), nullptr);
     EXPECT_EQ(s.fp, nullptr);
+    EXPECT_EQ(s.error, EROFS);
     save_abort(&s);
     EXPECT_EQ(slurp(host + "/pic.gif"), "old picture");
     EXPECT_EQ(entries(host), std::vector<std::string>{"pic.gif"});
@@ -235,6 +242,70 @@ TEST_F(SaveFile, TargetReplacedByTheRenameOnly)
     ASSERT_EQ(unlink(tmp.c_str()), 0);
     EXPECT_EQ(save_commit(&s), -1);
     EXPECT_EQ(slurp(host + "/pic.gif"), "old");
+}
+
+TEST_F(SaveFile, WriteFailureKeepsItsReason)
+{
+    // Without a small file system: the temporary file's descriptor made /dev/full's.
+    spit(host + "/pic.gif", "old");
+    SAVEFILE s;
+    FILE *fp = save_open(&s, (dos + "\\PIC.GIF").c_str());
+    ASSERT_NE(fp, nullptr);
+    const int full = open("/dev/full", O_WRONLY);
+    ASSERT_GE(full, 0);
+    ASSERT_EQ(dup2(full, s.fd), s.fd);
+    close(full);
+    std::fputs("new picture", fp);
+    EXPECT_EQ(save_commit(&s), -1);
+    EXPECT_EQ(s.error, ENOSPC);
+    EXPECT_EQ(slurp(host + "/pic.gif"), "old");
+    EXPECT_EQ(entries(host), std::vector<std::string>{"pic.gif"});
+}
+
+TEST_F(SaveFile, ReadOnlyFileIsNotReplaced)
+{
+    spit(host + "/pic.gif", "kept");
+    ASSERT_EQ(chmod((host + "/pic.gif").c_str(), 0444), 0);
+    SAVEFILE s;
+    EXPECT_EQ(save_open(&s, (dos + "\\PIC.GIF").c_str()), nullptr);
+    EXPECT_EQ(s.read_only, 1);
+    EXPECT_EQ(slurp(host + "/pic.gif"), "kept");
+    EXPECT_EQ(entries(host), std::vector<std::string>{"pic.gif"}) << "no temporary file";
+    struct stat st;
+    ASSERT_EQ(stat((host + "/pic.gif").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0444u);
+    // Through a link to a writable file the save goes on.
+    spit(host + "/open.gif", "old");
+    ASSERT_EQ(symlink("open.gif", (host + "/link.gif").c_str()), 0);
+    FILE *fp = save_open(&s, (dos + "\\LINK.GIF").c_str());
+    ASSERT_NE(fp, nullptr);
+    std::fputs("new", fp);
+    ASSERT_EQ(save_commit(&s), 0);
+    EXPECT_EQ(slurp(host + "/open.gif"), "new");
+}
+
+TEST_F(SaveFile, TemporaryFilesOfEndedSavesGoAtTheNextSave)
+{
+    // A process that has ended: its temporary files are stale.
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(0);
+    ASSERT_GT(child, 0);
+    waitpid(child, nullptr, 0);
+    const std::string dead = "." + std::string("pic.gif.") + std::to_string(child) + ".3.tmp";
+    const std::string alive = ".pic.gif." + std::to_string(getppid()) + ".1.tmp";
+    spit(host + "/" + dead, "half a save");
+    spit(host + "/" + alive, "a save in progress");
+    spit(host + "/.notes.tmp", "not ours");
+    spit(host + "/pic.gif.7.1.tmp", "not hidden, not ours");
+    SAVEFILE s;
+    FILE *fp = save_open(&s, (dos + "\\OTHER.GIF").c_str());
+    ASSERT_NE(fp, nullptr);
+    std::fputs("x", fp);
+    ASSERT_EQ(save_commit(&s), 0);
+    std::vector<std::string> kept = {alive, ".notes.tmp", "OTHER.GIF", "pic.gif.7.1.tmp"};
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(entries(host), kept);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <string>
 
 #include "../shell/headless_run.h"
@@ -370,15 +371,20 @@ TEST_F(MainScreen, StartUpFailuresEndTheProgram)
 {
     fs::remove(dir / "prtgif.dta");
     auto r = go("state glyphs\nkey Enter\nstate late\n");
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.status, 1) << "a fatal message ends the program as a failure";
     EXPECT_EQ(num(state("glyphs"), "shown_message"), 33) << "no printer glyphs: a fatal message";
     EXPECT_FALSE(fs::exists(dir / "out" / "late.txt")) << "OK on a fatal message ends the program";
 
     fs::remove(dir / "pavlom.gxl");
     r = go("shot nolibrary\nkey x\nstate late\n");
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.status, 1);
     EXPECT_FALSE(fs::exists(dir / "out" / "late.txt"))
         << "without the library a key ends the program";
+    // The message reaches standard error too, naming the file that is missing.
+    std::ifstream err(dir / "out" / "stdout.txt");
+    const std::string said((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
+    EXPECT_NE(said.find("pavlom: COULD NOT OPEN PAVLOM.GXL"), std::string::npos) << said;
+    EXPECT_NE(said.find("pavlom.gxl is missing"), std::string::npos) << said;
 }
 
 TEST_F(MainScreen, HelpBarWorksOnlyForPagesLongerThanTheList)

@@ -48,12 +48,12 @@ TEST_F(Files, DamagedPicturesEndAsTheirResultSays)
              s.codes = {4, 1, 2, 3};
              s.terminator = s.trailer = false;
          }),
-         28},
+         25},
         {"a zero-length block before the end code", gif([](GIFSPEC &s) {
              s.codes = {4, 1, 2};
          }),
          28},
-        {"a block longer than the file", cut(good, good.size() - 4), 28},
+        {"a block longer than the file", cut(good, good.size() - 4), 25},
         {"end code, then no terminator and no trailer",
          gif([](GIFSPEC &s) { s.terminator = s.trailer = false; }), 0},
         {"garbage after the trailer",

@@ -1,9 +1,12 @@
-// Floss matching: the weighted distance, ties, the table reader's bad counts and Esc.
+// Floss matching: the weighted distance, ties, the table reader's damaged tables and Esc.
+#include <cstdio>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <string>
 #include <vector>
 
 #include "core/floss_match.h"
+#include "core/messages.h"
 #include "core/shared_state.h"
 #include "grid_screen.h"
 
@@ -84,28 +87,6 @@ TEST_F(FlossTable, EveryPaletteEntryGetsItsNearestFloss)
     EXPECT_STREQ(symbol_table[255].dmc_color_name, "Bright Red");
 }
 
-TEST_F(FlossTable, CountBeyondTheFileReadsBlackNumberZero)
-{
-    begin();
-    // Five records announced, one present: the four missing ones are black, number 0.
-    match(write_floss_table(path("short.dmc"), 5, {floss(255, 0, 0, 666, "Bright Red")}));
-    EXPECT_EQ(symbol_table[0].dmc_symbol_color, 0);
-    EXPECT_STREQ(symbol_table[0].dmc_color_name, "");
-    EXPECT_EQ(symbol_table[255].dmc_symbol_color, 666);
-}
-
-TEST_F(FlossTable, TablesWithoutRecordsChangeNothing)
-{
-    for (int count : {0, -1, -32768}) {
-        begin();
-        match(write_floss_table(path("empty.dmc"), count, {floss(1, 2, 3, 4, "unread")}));
-        EXPECT_EQ(symbol_table[0].dmc_symbol_color, 1000) << count;
-        EXPECT_EQ(symbol_table[255].dmc_symbol_color, 1255) << count;
-        EXPECT_STREQ(symbol_table[9].dmc_color_name, "old") << count;
-        grid_screen_end(&screen);
-    }
-}
-
 TEST_F(FlossTable, EscWhileReadingChangesNothing)
 {
     begin("wait 1\nkey Esc\n");
@@ -129,20 +110,61 @@ TEST_F(FlossTable, EscWhileMatchingKeepsTheEntriesMatchedSoFar)
     EXPECT_STREQ(symbol_table[255].dmc_color_name, "old");
 }
 
-TEST(FlossReader, NamesEndInsideTheirTwentyBytes)
+// A table as bytes: the count, then records of 29 bytes; name 20 bytes as given.
+static std::string table_bytes(int count, const std::vector<std::string> &names)
 {
-    uint8_t bytes[2 + DMC_RECORD_BYTES] = {1, 0, 10, 20, 30, 0x39, 0x30};
-    std::memset(bytes + 7, 'A', 20);  // no zero in the name
-    bytes[27] = 0x34;
-    bytes[28] = 0x12;
-    FILE *fp = fmemopen(bytes, sizeof bytes, "rb");
-    std::vector<DMC_RECORD> r;
-    ASSERT_EQ(dmc_read_table(fp, &r, nullptr), 1);
-    fclose(fp);
-    EXPECT_EQ(r[0].RED, 10);
-    EXPECT_EQ(r[0].GREEN, 20);
-    EXPECT_EQ(r[0].BLUE, 30);
-    EXPECT_EQ(r[0].DMC_NUMBER, 0x3039);
-    EXPECT_EQ(std::strlen(r[0].DMC_NAME), 19u);
-    EXPECT_EQ(r[0].num_records_next_RED, 0x1234);
+    std::string t;
+    t += char(count & 0xFF);
+    t += char((count >> 8) & 0xFF);
+    for (const auto &n : names) {
+        std::string rec("\x0a\x14\x1e\x39\x30", 5);  // (10, 20, 30), number 12345
+        std::string name = n;
+        name.resize(20, '\0');
+        rec += name;
+        rec += std::string("\x34\x12\x00\x00", 4);
+        t += rec;
+    }
+    return t;
+}
+
+TEST(FlossReader, DamagedTablesAreRefusedWhole)
+{
+    const std::string two = table_bytes(2, {"Salmon", "Black"});
+    const struct {
+        std::string bytes;
+        int result;
+        uint8_t fault;
+        const char *why;
+    } cases[] = {
+        {two, 2, 0, "a sound table"},
+        {two + "extra bytes", 2, 0, "bytes after the records are ignored"},
+        {"", 0, MSG_FLOSS_EMPTY, "an empty file"},
+        {"\x01", 0, MSG_FLOSS_EMPTY, "half a count"},
+        {table_bytes(0, {}), 0, MSG_FLOSS_BAD_COUNT, "no flosses"},
+        {table_bytes(-3, {"Salmon"}), 0, MSG_FLOSS_BAD_COUNT, "a negative count"},
+        {table_bytes(32767, {"a", "b", "c"}), 0, MSG_FLOSS_CUT_SHORT, "32767 over 3 records"},
+        {two.substr(0, two.size() - 19), 0, MSG_FLOSS_CUT_SHORT, "a cut last record"},
+        {table_bytes(1, {std::string(20, 'A')}), 0, MSG_FLOSS_BAD_NAME, "a name without its end"},
+        {table_bytes(2, {"Salmon", std::string(20, 'B')}), 0, MSG_FLOSS_BAD_NAME,
+         "the second name without its end"},
+    };
+    for (const auto &c : cases) {
+        std::string bytes = c.bytes;
+        FILE *fp = bytes.empty() ? std::tmpfile() : fmemopen(bytes.data(), bytes.size(), "rb");
+        ASSERT_NE(fp, nullptr);
+        std::vector<DMC_RECORD> r;
+        uint8_t fault = 0;
+        EXPECT_EQ(dmc_read_table(fp, &r, nullptr, &fault), c.result) << c.why;
+        EXPECT_EQ(fault, c.fault) << c.why;
+        EXPECT_EQ(r.size(), size_t(c.result)) << c.why;
+        fclose(fp);
+        if (c.result > 0) {
+            EXPECT_EQ(r[0].RED, 10);
+            EXPECT_EQ(r[0].GREEN, 20);
+            EXPECT_EQ(r[0].BLUE, 30);
+            EXPECT_EQ(r[0].DMC_NUMBER, 12345);
+            EXPECT_STREQ(r[0].DMC_NAME, "Salmon");
+            EXPECT_EQ(r[0].num_records_next_RED, 0x1234);
+        }
+    }
 }

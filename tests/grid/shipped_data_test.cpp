@@ -188,7 +188,7 @@ TEST_F(StartUp, GlyphFileThatDoesNotDecodeShowsMessage34)
         .write(reinterpret_cast<const char *>(bad), sizeof bad);
     // The glyph file is read after the flosses: the dump is due once start-up is long past.
     const auto r = headless::run(dir, "wait 20000\nstate message\n");
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.status, 1) << "a fatal start-up failure";
     const auto s = headless::read_state(r.out / "message.txt");
     EXPECT_EQ(headless::num(s, "shown_message"), 34);
 }

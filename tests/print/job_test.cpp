@@ -215,22 +215,41 @@ TEST(PrintJob, APrinterThatTakesNothingEndsTheJobWithAMessage)
     fs::remove_all(dir);
 }
 
-TEST(PrintJob, ADamagedDescriptionPrintsNothing)
+TEST(PrintJob, ADamagedDescriptionSaysSoAndNamesItsLine)
 {
-    const char *damaged[] = {
-        "TEST?PCL?1,6.5,11,100,8\nII 0,2,0,\x1b"
-        "E\nGI 100,60,0,\x1b*t100R\nGL 0,3,1,\x1b*baW\n",
-        "TEST?PCL?7,6.5,11,100,8\nII 0,2,0,\x1b"
-        "E\nGI 100,6,0,\x1b*t100R\nGL 0,3,1,\x1b*baW\n",
-        "TEST?PCL?1,6.5,11,100,8\n",
+    const std::string II = std::string("II 0,2,0,") + ESC + "E\n";
+    const std::string GI = std::string("GI 100,7,0,") + ESC + "*t100R\n";
+    const std::string GL = std::string("GL 0,3,1,") + ESC + "*baW\n";
+    const struct {
+        std::string description;
+        int message, line;  // line 0: the message names no line
+        const char *why;
+    } cases[] = {
+        {"TEST?PCL?1,6.5,11,100,8\n" + II + std::string("GI 100,60,0,") + ESC + "*t100R\n" + GL,
+         70, 3, "a command length beyond its code word"},
+        {"TEST?PCL?7,6.5,11,100,8\n" + II + GI + GL, 70, 1, "7 bits a dot"},
+        {"TEST?PCL?1,6.5\n" + II + GI + GL, 70, 1, "a description line cut short"},
+        {"TEST?PCL?1,6.5,11,100,8\n" + II + GI + "GL 0,3\n", 70, 4, "a record cut short"},
+        {"TEST?PCL?1,6.5,11,100,8\n" + II + GI + GI + GI + GI + GI + GI + GL, 70, 8,
+         "a sixth resolution"},
+        {"TEST?PCL?1,6.5,11,100,8\n", 73, 0, "no records at all"},
+        {"TEST?PCL?1,6.5,11,100,8\n" + GI + GL, 73, 0, "no II record"},
     };
-    for (const char *d : damaged) {
-        const fs::path dir = start_dir(d, 3, 2, "[1, 2, 3] * 2");
+    for (const auto &c : cases) {
+        const fs::path dir = start_dir(c.description, 3, 2, "[1, 2, 3] * 2");
         const auto r = headless::run(dir, OPEN + "key Alt-W\nkey P\nkey Enter\nstate message\n"
                                                  "key Enter\nstate end\n");
-        EXPECT_EQ(r.status, 0);
-        EXPECT_EQ(headless::read_state(r.out / "message.txt")["shown_message"], "6") << d;
-        EXPECT_EQ(read_bytes(r.out / "printer-1.prn").size(), size_t(0)) << d;
+        EXPECT_EQ(r.status, 0) << c.why;
+        auto shown = headless::read_state(r.out / "message.txt");
+        EXPECT_EQ(shown["shown_message"], std::to_string(c.message)) << c.why;
+        const std::string text = shown["shown_message_text"];
+        EXPECT_NE(text.find("pavlompt.cfg"), std::string::npos) << c.why << ": " << text;
+        if (c.line > 0) {
+            EXPECT_NE(text.find("line " + std::to_string(c.line) + "."), std::string::npos)
+                << c.why << ": " << text;
+        }
+        EXPECT_EQ(headless::read_state(r.out / "end.txt")["shown_message"], "-1") << c.why;
+        EXPECT_EQ(read_bytes(r.out / "printer-1.prn").size(), size_t(0)) << c.why;
         fs::remove_all(dir);
     }
 }

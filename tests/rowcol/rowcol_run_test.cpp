@@ -123,7 +123,7 @@ TEST(RowColumnRun, AddOnTheLeftThenDeleteTheTopRow)
     for (int i : {4, 5})
         EXPECT_EQ(deleted.count("color " + std::to_string(i)), 1u) << "colour " << i;
 
-    EXPECT_EQ(num(read_state(r.out / "refused.txt"), "shown_message"), 25);
+    EXPECT_EQ(num(read_state(r.out / "refused.txt"), "shown_message"), 20) << "no column left";
     const auto after = read_state(r.out / "after_message.txt");
     EXPECT_EQ(num(after, "shown_message"), -1);
     const auto cancelled = read_state(r.out / "cancelled.txt");

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/messages.h"
 #include "core/shared_state.h"
 #include "features/chart/row_column_edit.h"
 #include "kit/gx_draw.h"
@@ -309,8 +310,8 @@ TEST_F(RowColumn, WhatOkAccepts)
         {OP_INSERT, sides(0, 0, 0, 1), 240, 19, "beyond the bottom"},
         {OP_ADD, sides(1, 0, 0, 1), 6, 17, "columns are tested first"},
         {OP_DELETE, sides(0, 1, 0, 0), 629, 0, "one column left"},
-        {OP_DELETE, sides(0, 1, 0, 0), 630, 25, "as many columns as the chart has"},
-        {OP_DELETE, sides(1, 1, 0, 0), 315, 25, "both sides take all"},
+        {OP_DELETE, sides(0, 1, 0, 0), 630, MSG_NO_COLUMNS_LEFT, "as many columns as the chart has"},
+        {OP_DELETE, sides(1, 1, 0, 0), 315, MSG_NO_COLUMNS_LEFT, "both sides take all"},
         {OP_DELETE, sides(0, 0, 1, 0), 1, 0, "one row left"},
         {OP_DELETE, sides(0, 0, 1, 1), 1, 14, "no row left"},
         {OP_CLIP, sides(0, 0, 0, 1), 999, 0, "clip with a side"},
@@ -324,7 +325,7 @@ TEST_F(RowColumn, WhatOkAccepts)
 
 TEST_F(RowColumn, RefusedSideChangesNothing)
 {
-    EXPECT_EQ(Delete_at(SIDE_LEFT, 0, 3), 25);
+    EXPECT_EQ(Delete_at(SIDE_LEFT, 0, 3), MSG_NO_COLUMNS_LEFT);
     EXPECT_EQ(Delete_at(SIDE_BOTTOM, 0, 2), 14);
     EXPECT_EQ(Insert_at(SIDE_TOP, 0, 240), 19);
     EXPECT_EQ(Insert_at(SIDE_LEFT, 0, 319), 17);
@@ -444,7 +445,7 @@ TEST_F(RowColumn, InsertBothSidesAtTheirPlaces)
 TEST_F(RowColumn, DialogRefusesThenCancelsWithTheChartViewBack)
 {
     rowcol::end();
-    // delete 9 of 3 columns on the right: message 25, OK on it, then CANCEL
+    // delete 9 of 3 columns on the right: message 20, OK on it, then CANCEL
     Begin("key D\nkey R\nkey #\nkey Del\ntype 9\nkey Enter\nkey Enter\nkey Enter\nkey Esc\n");
     EXPECT_EQ(Row_column_edit(), 0);
     EXPECT_EQ(rowcol::chart(), SIX);

@@ -81,15 +81,17 @@ void skip_sub_blocks(FILE *fp)
     }
 }
 
-// The next code of `size` bits, or -1 when the data ends before it (no block left, a
-// zero-length block, or a block shorter than its length byte).
+// The next code of `size` bits; -1 when the image's data ends before it (a zero-length
+// block), -2 when the file does (no block left, or a block shorter than its length).
 inline int next_code(CODE_READER &cr, int size)
 {
     while (cr.nbits < size) {
         if (cr.pos == cr.length) {
             const int n = getc(cr.fp);
-            if (n <= 0 || !read_exact(cr.fp, cr.block, size_t(n)))
+            if (n == 0)
                 return -1;
+            if (n < 0 || !read_exact(cr.fp, cr.block, size_t(n)))
+                return -2;
             cr.length = n;
             cr.pos = 0;
         }
@@ -118,8 +120,8 @@ LOAD_ROW loader_of(uint8_t type)
     }
 }
 
-// LZW decoding of one image. 0 at the end code, -1 cancelled, 28 damaged data or no
-// row buffer. Rows past the image's depth are decoded and dropped.
+// LZW decoding of one image. 0 at the end code, -1 cancelled, 25 the file ends inside
+// the data, 28 damaged data or no row buffer. Rows past the image's depth are decoded and dropped.
 int8_t unpackimage(FILE *fp, int bits, FILEINFO *f, uint8_t Which_loader, WINDOW *wait_window)
 {
     const LOAD_ROW load = loader_of(Which_loader);
@@ -177,7 +179,7 @@ int8_t unpackimage(FILE *fp, int bits, FILEINFO *f, uint8_t Which_loader, WINDOW
             return -1;
         const int code = next_code(cr, size);
         if (code < 0)
-            return MSG_DAMAGED;
+            return code == -2 ? MSG_CUT_SHORT : MSG_DAMAGED;
         if (code == end) {
             // What follows the end code in the image's blocks is padding.
             skip_sub_blocks(fp);
