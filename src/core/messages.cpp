@@ -122,7 +122,8 @@ static int message_lines(const char *body, const char *detail, int max_chars,
         // The text starts with a space; the lines under it stand in line with it.
         std::string line = n > 0 && !s.empty() && s[0] != ' ' ? " " : "";
         if (is_detail && int(line.size() + s.size()) > max_chars)
-            line += "..." + std::string(s.substr(s.size() - size_t(max_chars - 3 - int(line.size()))));
+            line +=
+                "..." + std::string(s.substr(s.size() - size_t(max_chars - 3 - int(line.size()))));
         else
             line += s;
         copy_cut(lines[n], max_chars + 1, line);
@@ -171,8 +172,7 @@ void Error_message(uint8_t which_error, uint8_t which_type)
     Error_message_about(which_error, which_type, nullptr);
 }
 
-void Error_message_about(uint8_t which_error, uint8_t which_type, const char *detail,
-                         long number)
+void Error_message_about(uint8_t which_error, uint8_t which_type, const char *detail, long number)
 {
     if (message_hook) {
         char plain[MESSAGE_BODY_CHARS];

@@ -2,6 +2,7 @@
 // start-up, then one loop for ever: redraw when asked, take one command code from a
 // key, a press or a menu, and run that command to completion. The loop ends only in
 // quit_pgm.
+#include <csignal>
 #include <cstdlib>
 
 #include "core/input.h"
@@ -341,6 +342,8 @@ int main(int argc, char **argv)
     if (is_chart_command(argc, argv))
         return chart_command(argc, argv);
     reset_shared_state();
+    // A limit on the size of files is a write that fails (and a message), not the end.
+    std::signal(SIGXFSZ, SIG_IGN);
     if (kit_start(argc, argv) != 0)
         return 0;
     // kit_start has taken the "--" options out (their slots are empty); the rest are letters

@@ -507,8 +507,9 @@ void initialize(uint8_t LEFTIE)
     char path[PATH_CHARS];
     join(path, files_here ? files_here : "", "pavlom.gxl");
     if (GXOPENLIB(&pavlom_lib, path) != 0)
-        plain_fatal(NO_LIBRARY,
-                    (std::string(path) + (dos_exists(path, 0) ? " is damaged" : " is missing")).c_str());
+        plain_fatal(
+            NO_LIBRARY,
+            (std::string(path) + (dos_exists(path, 0) ? " is damaged" : " is missing")).c_str());
     dot();
 
     set_window_corners();

@@ -1,12 +1,12 @@
 // The save helper: a finished save replaces the file, any failure leaves the old one
 // byte for byte, and no temporary file is ever left beside it.
 #include <algorithm>
+#include <cerrno>
 #include <dirent.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/mount.h>
-#include <cerrno>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -282,6 +282,30 @@ TEST_F(SaveFile, ReadOnlyFileIsNotReplaced)
     std::fputs("new", fp);
     ASSERT_EQ(save_commit(&s), 0);
     EXPECT_EQ(slurp(host + "/open.gif"), "new");
+}
+
+TEST_F(SaveFile, AnotherUsersFileInASharedFolderIsReadOnly)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to act as another user";
+    spit(host + "/theirs.gif", "theirs");
+    ASSERT_EQ(chmod((host + "/theirs.gif").c_str(), 0644), 0);
+    ASSERT_EQ(chmod(host.c_str(), 0777), 0);  // anyone may create files here
+    // A child that is the user "nobody" tries to save over root's file.
+    const pid_t child = fork();
+    if (child == 0) {
+        if (setgid(65534) != 0 || setuid(65534) != 0)
+            _exit(2);
+        SAVEFILE s;
+        const FILE *fp = save_open(&s, (dos + "\\THEIRS.GIF").c_str());
+        _exit(fp == nullptr && s.read_only == 1 ? 0 : 1);
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "refused as read-only";
+    EXPECT_EQ(slurp(host + "/theirs.gif"), "theirs");
+    EXPECT_EQ(entries(host), std::vector<std::string>{"theirs.gif"});
 }
 
 TEST_F(SaveFile, TemporaryFilesOfEndedSavesGoAtTheNextSave)

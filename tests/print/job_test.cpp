@@ -225,8 +225,8 @@ TEST(PrintJob, ADamagedDescriptionSaysSoAndNamesItsLine)
         int message, line;  // line 0: the message names no line
         const char *why;
     } cases[] = {
-        {"TEST?PCL?1,6.5,11,100,8\n" + II + std::string("GI 100,60,0,") + ESC + "*t100R\n" + GL,
-         70, 3, "a command length beyond its code word"},
+        {"TEST?PCL?1,6.5,11,100,8\n" + II + std::string("GI 100,60,0,") + ESC + "*t100R\n" + GL, 70,
+         3, "a command length beyond its code word"},
         {"TEST?PCL?7,6.5,11,100,8\n" + II + GI + GL, 70, 1, "7 bits a dot"},
         {"TEST?PCL?1,6.5\n" + II + GI + GL, 70, 1, "a description line cut short"},
         {"TEST?PCL?1,6.5,11,100,8\n" + II + GI + "GL 0,3\n", 70, 4, "a record cut short"},
