@@ -5,10 +5,10 @@
 #include <cstring>
 
 #include "core/input.h"
+#include "core/messages.h"
 #include "core/shared_state.h"
 #include "gui/dialogs.h"
 #include "kit/keys.h"
-#include "core/messages.h"
 
 static int16_t le16(const uint8_t *p)
 {

@@ -40,20 +40,19 @@ enum : uint8_t {
     MSG_CANNOT_REOPEN = 57,        // the current picture cannot be reopened
     MSG_NO_CHART_MEMORY = 59,      // no memory of any kind holds the chart picture
     // Messages about one file; Error_message_about names it.
-    MSG_SAVE_DISK_FULL = 60,         // a save found no room on the disk
-    MSG_SAVE_NO_PERMISSION = 61,     // a save may not write into the folder
-    MSG_SAVE_NO_FOLDER = 62,         // a save's folder does not exist
-    MSG_SAVE_READ_ONLY = 63,         // a save would replace a read-only file
-    MSG_SAVE_FAILED = 64,            // a save failed for another reason (given with it)
-    MSG_PATH_TOO_LONG = 65,          // a path built from a folder and a name does not fit
-    MSG_FLOSS_EMPTY = 66,            // the floss table holds not even its count
-    MSG_FLOSS_BAD_COUNT = 67,        // the floss table's count is 0 or negative
-    MSG_FLOSS_CUT_SHORT = 68,        // the floss table ends before its last record
-    MSG_FLOSS_BAD_NAME = 69,         // a floss name has no end mark within its 20 bytes
-    MSG_PRINTER_DAMAGED = 70,        // a line of the printer description is damaged
-    MSG_PRINTER_INCOMPLETE = 73,     // the description lacks a record, or has too many
-    MSG_CHART_SIZE_CUT = 71,         // the configured largest chart was cut to fit
-    MSG_START_NO_CHART_MEMORY = 72,  // no memory for the chart picture at start
+    MSG_SAVE_DISK_FULL = 60,      // a save found no room on the disk
+    MSG_SAVE_NO_PERMISSION = 61,  // a save may not write into the folder
+    MSG_SAVE_NO_FOLDER = 62,      // a save's folder does not exist
+    MSG_SAVE_READ_ONLY = 63,      // a save would replace a read-only file
+    MSG_SAVE_FAILED = 64,         // a save failed for another reason (given with it)
+    MSG_PATH_TOO_LONG = 65,       // a path built from a folder and a name does not fit
+    MSG_FLOSS_EMPTY = 66,         // the floss table holds not even its count
+    MSG_FLOSS_BAD_COUNT = 67,     // the floss table's count is 0 or negative
+    MSG_FLOSS_CUT_SHORT = 68,     // the floss table ends before its last record
+    MSG_FLOSS_BAD_NAME = 69,      // a floss name has no end mark within its 20 bytes
+    MSG_PRINTER_DAMAGED = 70,     // a line of the printer description is damaged
+    MSG_CHART_SIZE_CUT = 71,      // the configured largest chart was cut to fit
+    MSG_PRINTER_INCOMPLETE = 72,  // the description lacks a resolution, or II or GL
 };
 
 enum : uint8_t { MSG_ORDINARY = 0, MSG_FATAL = 1 };  // which_type of Error_message

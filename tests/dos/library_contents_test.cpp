@@ -221,7 +221,7 @@ TEST_F(Shipped, EveryMessageNumberHasItsText)
     }
     for (int n : {2,  3,  4,  5,  6,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18,
                   19, 20, 24, 25, 26, 27, 28, 29, 30, 33, 34, 40, 46, 53, 56, 57,
-                  59, 60, 61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71, 72, 73}) {
+                  59, 60, 61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71, 72}) {
         ASSERT_TRUE(texts.count(n)) << "message " << n;
         EXPECT_GT(texts[n].size(), 5u) << n;
         // Every line of the box: 8 pixels a character plus 2, from the dialog corner at
@@ -240,7 +240,7 @@ TEST_F(Shipped, EveryMessageNumberHasItsText)
     EXPECT_EQ(texts[25].find("column"), std::string::npos);
     EXPECT_NE(texts[20].find("column"), std::string::npos);
     // Messages about a file say where its name goes.
-    for (int n : {24, 56, 60, 61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71, 73})
+    for (int n : {24, 56, 60, 61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71, 72})
         EXPECT_NE(texts[n].find("|@"), std::string::npos) << n;
 }
 

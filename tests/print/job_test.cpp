@@ -232,8 +232,8 @@ TEST(PrintJob, ADamagedDescriptionSaysSoAndNamesItsLine)
         {"TEST?PCL?1,6.5,11,100,8\n" + II + GI + "GL 0,3\n", 70, 4, "a record cut short"},
         {"TEST?PCL?1,6.5,11,100,8\n" + II + GI + GI + GI + GI + GI + GI + GL, 70, 8,
          "a sixth resolution"},
-        {"TEST?PCL?1,6.5,11,100,8\n", 73, 0, "no records at all"},
-        {"TEST?PCL?1,6.5,11,100,8\n" + GI + GL, 73, 0, "no II record"},
+        {"TEST?PCL?1,6.5,11,100,8\n", 72, 0, "no records at all"},
+        {"TEST?PCL?1,6.5,11,100,8\n" + GI + GL, 72, 0, "no II record"},
     };
     for (const auto &c : cases) {
         const fs::path dir = start_dir(c.description, 3, 2, "[1, 2, 3] * 2");
