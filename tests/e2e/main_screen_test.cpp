@@ -385,6 +385,14 @@ TEST_F(MainScreen, StartUpFailuresEndTheProgram)
     const std::string said((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
     EXPECT_NE(said.find("pavlom: COULD NOT OPEN PAVLOM.GXL"), std::string::npos) << said;
     EXPECT_NE(said.find("pavlom.gxl is missing"), std::string::npos) << said;
+
+    std::ofstream(dir / "pavlom.gxl", std::ios::binary) << "not a library at all";
+    r = go("key x\nstate late\n");
+    EXPECT_EQ(r.status, 1);
+    std::ifstream err2(dir / "out" / "stdout.txt");
+    const std::string damaged((std::istreambuf_iterator<char>(err2)),
+                              std::istreambuf_iterator<char>());
+    EXPECT_NE(damaged.find("pavlom.gxl is damaged"), std::string::npos) << damaged;
 }
 
 TEST_F(MainScreen, HelpBarWorksOnlyForPagesLongerThanTheList)

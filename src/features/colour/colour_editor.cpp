@@ -205,7 +205,7 @@ int Show_colors(uint8_t message)
             Find_darkest_lightest(1);
             in_file = dos_fopen(rgb_file_here ? rgb_file_here : "", "rb");
             if (!in_file)
-                Error_message(MSG_NO_FLOSS_TABLE, MSG_ORDINARY);
+                Error_message_about(MSG_NO_FLOSS_TABLE, MSG_ORDINARY, rgb_file_here);
             else
                 Assign_dmc_to_rgb();
             // the current symbol's slot may have moved with the rebuild
