@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libpng-dev zlib1g-dev
   console-data vgabios
+  libvips-dev libstb-dev colord-data
   xvfb xdotool x11-utils giflib-tools libgif-dev imagemagick python3-pil
   libcairo2-dev libcups2-dev fonts-dejavu-core
   cups cups-client printer-driver-cups-pdf poppler-utils

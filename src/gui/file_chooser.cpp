@@ -32,6 +32,14 @@ using EntryTable = std::unique_ptr<char, FreeDeleter>;
 
 constexpr int SPEC_SHOWN_CHARS = 35;  // the pattern field shows the path's tail
 
+// Picture extensions as short names show them (.jpeg as JPE, .webp as WEB, .tiff as TIF).
+const char *const picture_extensions[] = {"GIF", "JPG", "JPE", "PNG", "WEB", "TIF", "BMP"};
+
+struct CHOOSER_STATE {
+    bool pictures = false;  // getfiles lists every picture extension too
+};
+CHOOSER_STATE chooser;
+
 // Copies at most size - 1 characters and always terminates.
 void copy_text(char *dst, const char *src, size_t size)
 {
@@ -168,6 +176,14 @@ char *getfiles(const char *spec, int *count, const char *drivemap)
     char drive[DOS_MAXDRIVE] = "", dir[DOS_MAXDIR] = "", file[DOS_MAXFILE] = "",
          ext[DOS_MAXEXT] = "";
     dos_fnsplit(spec, drive, dir, file, ext);
+    if (chooser.pictures) {
+        for (const char *e : picture_extensions) {
+            const std::string pattern = std::string(drive) + dir + "*." + e;
+            for (int rc = dos_findfirst(pattern.c_str(), &f, 0); rc == 0; rc = dos_findnext(&f))
+                if (std::find(entries.begin(), entries.end(), f.ff_name) == entries.end())
+                    append_entry(entries, f.ff_name);
+        }
+    }
     // "*." lists the directories whose names have no extension.
     const std::string dirs = std::string(drive) + dir + "*.";
     for (int rc = dos_findfirst(dirs.c_str(), &f, FA_DIREC); rc == 0; rc = dos_findnext(&f)) {
@@ -326,4 +342,12 @@ int chooseFile(char *spec, char *name, int x, int y, const char *drivemap)
     }
     CloseWindow(&w);
     return name[0];
+}
+
+int choosePicture(char *spec, char *name, int x, int y, const char *drivemap)
+{
+    chooser.pictures = true;
+    const int rc = chooseFile(spec, name, x, y, drivemap);
+    chooser.pictures = false;
+    return rc;
 }

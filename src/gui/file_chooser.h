@@ -14,6 +14,10 @@ enum { CHOOSER_SPEC_CHARS = 129, CHOOSER_NAME_CHARS = 13, CHOOSER_ENTRY_BYTES = 
 // CHOOSER_NAME_CHARS bytes, the proposed name on entry, the chosen one on return.
 // Returns name[0]: 0 when the user cancelled.
 int chooseFile(char *spec, char *name, int x, int y, const char *drivemap);
+// chooseFile for a picture to open: besides spec's own pattern, the list holds every
+// file whose extension names a picture the program opens (GIF, JPEG, PNG, WebP, TIFF,
+// BMP); the content still decides how it is read.
+int choosePicture(char *spec, char *name, int x, int y, const char *drivemap);
 // The entry table of spec's folder (the caller frees it with free()), count set;
 // null when there is nothing to list or no memory.
 char *getfiles(const char *spec, int *count, const char *drivemap);

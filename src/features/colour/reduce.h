@@ -8,23 +8,8 @@
 #include <cstdint>
 
 #include "core/input.h"
+#include "core/median_cut.h"
 #include "kit/keys.h"
-
-// One histogram cell: one distinct 12-bit colour.
-struct QCOLOUR {
-    uint8_t RGB[3];  // red, green, blue, 4 bits each (0-15)
-    int32_t Count;   // chart pixels whose colour falls into the cell
-    QCOLOUR *Pnext;  // next cell of the same box; null ends the list
-};
-
-// One box of the median cut. It spans RGBMin ... RGBMin + RGBWidth per axis (0-255).
-struct NEWCOLOUR {
-    uint8_t RGBMin[3];
-    uint8_t RGBWidth[3];
-    uint16_t NumEntries;  // cells in the list
-    int32_t Count;        // chart pixels in the box
-    QCOLOUR *QuantizedColors;
-};
 
 enum : uint16_t {
     DITHER_ORDERED = 0,  // the kit's ordered dither

@@ -15,6 +15,7 @@
 #include "core/shared_state.h"
 #include "features/files/gif_reader.h"
 #include "features/files/gif_writer.h"
+#include "features/files/picture_import.h"
 #include "gui/dialogs.h"
 #include "gui/file_chooser.h"
 #include "kit/dos_files.h"
@@ -120,14 +121,24 @@ int16_t open_file(uint8_t type, const std::string &folder, const char *name)
         return -1;
     }
     GRDISPLAYMOUSE(0);
-    const int8_t r = unpackgif(in_file, &type);
-    close_in_file();
+    // Photographs, and GIF pictures larger than the chart, keep the old chart on failure.
+    const bool imported = (type == 1 || type == 7) && picture_needs_import(in_file);
+    int8_t r;
+    if (imported) {
+        close_in_file();
+        r = open_picture(input_file_name);
+        type = 1;
+    } else {
+        r = unpackgif(in_file, &type);
+        close_in_file();
+    }
     GRDISPLAYMOUSE(1);
     if (type == 14)
         return r;  // a motif to place: its header only; the placing reports errors
     if (r > 0) {
         Error_message(uint8_t(r), MSG_ORDINARY);
-        Initialize_grid();
+        if (!imported)
+            Initialize_grid();
         return r;
     }
     if (r < 0 || (type != 1 && type != 2))
@@ -193,7 +204,9 @@ int16_t Show_file_name(uint8_t which_file_type, uint8_t which_way)
         if (n > 4)
             std::memcpy(name + n - 3, type == 3 ? "PAV" : "GIF", 3);
     }
-    if (chooseFile(file_spec, name, left_window_corner, top_window_corner, available_drives) == 0)
+    const bool picture = opening && (type == 1 || type == 7);
+    if ((picture ? choosePicture : chooseFile)(file_spec, name, left_window_corner,
+                                               top_window_corner, available_drives) == 0)
         return -1;
     std::snprintf(name_variable, 13, "%s", name);
 

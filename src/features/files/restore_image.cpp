@@ -1,5 +1,6 @@
 // features/files/restore_image.cpp — reloading the current picture. A reload that the
-// reader refuses leaves the whole picture outlined and shown as coloured squares.
+// reader refuses leaves the whole picture outlined and shown as coloured squares; a
+// photograph that cannot be opened again leaves the chart as it was.
 #include "features/files/restore_image.h"
 
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include "core/messages.h"
 #include "core/shared_state.h"
 #include "features/files/gif_reader.h"
+#include "features/files/picture_import.h"
 #include "gui/dialogs.h"
 #include "kit/dos_files.h"
 #include "kit/gx_mouse.h"
@@ -36,10 +38,22 @@ uint8_t Restore_current_image()
         return 0xFF;
     }
     GRDISPLAYMOUSE(0);
-    const int8_t rc = unpackgif(in_file, &current_file_type);
-    fclose(in_file);
+    // A photograph opens again at the size chosen for it; a failure keeps the chart.
+    const bool imported = current_file_type == 1 && picture_was_imported(input_file_name);
+    if (imported) {
+        fclose(in_file);
+        in_file = nullptr;
+    }
+    const int8_t rc =
+        imported ? open_picture(input_file_name, true) : unpackgif(in_file, &current_file_type);
+    if (in_file)
+        fclose(in_file);
     in_file = nullptr;
     GRDISPLAYMOUSE(1);
+    if (imported && rc > 0) {
+        Error_message(uint8_t(rc), MSG_ORDINARY);
+        return 0;
+    }
     if (rc != 0) {
         if (rc > 0)
             Error_message(uint8_t(rc), MSG_ORDINARY);
