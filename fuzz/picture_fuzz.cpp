@@ -1,12 +1,36 @@
 // fuzz/picture_fuzz.cpp — the picture import over every format it reads: the bytes are
 // a file as the user might open it. The first byte picks the size asked for (the
 // picture's own, or a few stitches across), so both the straight copy and the
-// averaging run; every picture that decodes is turned into chart colours.
+// averaging run; every picture that decodes is turned into chart colours (through
+// the median cut when it has more than 255).
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
+#include "core/shared_state.h"
 #include "features/files/picture_import.h"
+#include "kit/backend.h"
+#include "kit/gx_display.h"
+#include "kit/gx_draw.h"
+
+// The headless screen, for the wait box of the median cut.
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    reset_shared_state();
+    kit_headless_begin("", "/tmp");
+    GXSETDISPLAY(37);
+    GXSETMODE(1);
+    gx_draw_reset();
+    max_x_screen = 639;
+    max_y_screen = 479;
+    FONTDEEP = 14;
+    lightest_color = 255;
+    left_window_corner = 50;
+    top_window_corner = 60;
+    max_width = 640;
+    max_height = 480;
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
