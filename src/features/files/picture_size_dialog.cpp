@@ -16,6 +16,7 @@
 #include "core/messages.h"
 #include "core/shared_state.h"
 #include "gui/button.h"
+#include "gui/dialog_loop.h"
 #include "gui/editfield.h"
 #include "gui/text.h"
 #include "gui/window.h"
@@ -239,29 +240,21 @@ int Picture_size_dialog(int pic_width, int pic_height, int *width, int *height)
 
     int answer = -1;
     while (answer < 0) {
-        STD_Keyboard(&w);
-        POINT p;
-        if (MouseDown(&p)) {
-            const uint16_t hit = whereMouse(&p, &w);
-            if (hit & HIT_BUTTON) {
-                if (BUTTON *b = findButton(&w, &p)) {
-                    trackButton(b);
-                    if (b == &cancel) {
-                        answer = 0;
-                    } else if (b == &ok) {
-                        if (fits(*d))
-                            answer = 1;
-                        else
-                            Error_message(d->width > max_width ? MSG_SIZE_TOO_WIDE
-                                                               : MSG_SIZE_TOO_TALL,
-                                          MSG_ORDINARY);
-                    }
-                }
-            } else if (hit & HIT_EDITFIELD) {
-                if (EDITFIELD *e = findEditfield(&w, &p)) {
-                    trackEditfield(e);
-                    drawEditfield(e);
-                }
+        DIALOG_PRESS press = dialogPass(&w, STD_Keyboard);
+        if (press.hit & HIT_BUTTON) {
+            if (press.button == &cancel) {
+                answer = 0;
+            } else if (press.button == &ok) {
+                if (fits(*d))
+                    answer = 1;
+                else
+                    Error_message(d->width > max_width ? MSG_SIZE_TOO_WIDE : MSG_SIZE_TOO_TALL,
+                                  MSG_ORDINARY);
+            }
+        } else if (press.hit & HIT_EDITFIELD) {
+            if (EDITFIELD *e = findEditfield(&w, &press.p)) {
+                trackEditfield(e);
+                drawEditfield(e);
             }
         }
         // The field typed in sets the size; the others and the lines follow at once.
