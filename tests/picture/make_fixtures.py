@@ -38,13 +38,14 @@ exif[0x0112] = 6
 src.transpose(Image.Transpose.ROTATE_90).save(d + '/turned.jpg', quality=95, subsampling=0,
                                               exif=exif.tobytes())
 
-# The left half transparent; 16-bit with alpha by ImageMagick.
+# The left half transparent, in colour and in grey; 16-bit with alpha by ImageMagick.
 rgba = src.convert('RGBA')
 px = rgba.load()
 for y in range(h):
     for x in range(w // 2):
         px[x, y] = (0, 0, 0, 0)
 rgba.save(d + '/alpha.png')
+rgba.convert('LA').save(d + '/greyalpha.png')
 subprocess.run(['convert', d + '/alpha.png', '-depth', '16', 'PNG64:' + d + '/alpha16.png'],
                check=True)
 

@@ -166,7 +166,7 @@ TEST_F(Picture, ATurnedPhotographReportsAndDecodesItsUprightSize)
 
 TEST_F(Picture, TransparentPixelsBecomeFabric)
 {
-    for (const char *file : {"alpha.png", "alpha16.png"}) {
+    for (const char *file : {"alpha.png", "alpha16.png", "greyalpha.png"}) {
         PICTURE pic;
         ASSERT_EQ(read(file, 40, 30, &pic), 0) << file;
         std::vector<uint8_t> cells(40 * 30);
