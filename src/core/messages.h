@@ -53,9 +53,9 @@ enum : uint8_t {
     MSG_PRINTER_DAMAGED = 70,     // a line of the printer description is damaged
     MSG_CHART_SIZE_CUT = 71,      // the configured largest chart was cut to fit
     MSG_PRINTER_INCOMPLETE = 72,  // the description lacks a resolution, or II or GL
-    MSG_PICTURE_UNKNOWN = 80,      // a file opened as a picture is of no format we read
-    MSG_PICTURE_DAMAGED = 81,      // a picture that cannot be decoded whole
-    MSG_PICTURE_TOO_LARGE = 82     // a picture beyond the pixels or the memory we have
+    MSG_PICTURE_UNKNOWN = 80,     // a file opened as a picture is of no format we read
+    MSG_PICTURE_DAMAGED = 81,     // a picture that cannot be decoded whole
+    MSG_PICTURE_TOO_LARGE = 82    // a picture beyond the pixels or the memory we have
 };
 
 enum : uint8_t { MSG_ORDINARY = 0, MSG_FATAL = 1 };  // which_type of Error_message

@@ -219,9 +219,9 @@ TEST_F(Shipped, EveryMessageNumberHasItsText)
         ASSERT_NE(sp, std::string::npos) << r;
         texts[std::stoi(r.substr(0, sp))] = r.substr(sp);
     }
-    for (int n : {2,  3,  4,  5,  6,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18,
-                  19, 20, 24, 25, 26, 27, 28, 29, 30, 33, 34, 40, 46, 53, 56, 57,
-                  59, 60, 61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71, 72, 80, 81, 82}) {
+    for (int n : {2,  3,  4,  5,  6,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19,
+                  20, 24, 25, 26, 27, 28, 29, 30, 33, 34, 40, 46, 53, 56, 57, 59, 60,
+                  61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71, 72, 80, 81, 82}) {
         ASSERT_TRUE(texts.count(n)) << "message " << n;
         EXPECT_GT(texts[n].size(), 5u) << n;
         // Every line of the box: 8 pixels a character plus 2, from the dialog corner at
