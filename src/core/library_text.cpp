@@ -85,3 +85,41 @@ int word_value(std::string_view word)
     }
     return int(negative ? -value : value);
 }
+
+std::string library_prompt(const char *name, int record)
+{
+    LIBRARY_TEXT text;
+    if (read_library_text(name, &text) != 0)
+        return {};
+    const std::string_view bytes = text.view();
+    size_t pos = 0;
+    std::string_view s;
+    for (int i = 0; i <= record; ++i)
+        if (!next_prompt(bytes, &pos, &s))
+            return {};
+    return std::string(s);
+}
+
+std::string fill_in(std::string_view pattern, std::initializer_list<std::string_view> values)
+{
+    std::string out;
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        const char c = pattern[i];
+        if (c != '%' || i + 1 == pattern.size()) {
+            out += c;
+            continue;
+        }
+        const char d = pattern[++i];
+        if (d == '%') {
+            out += '%';
+        } else if (d >= '1' && d <= '9') {
+            const size_t k = size_t(d - '1');
+            if (k < values.size())
+                out += values.begin()[k];
+        } else {
+            out += c;
+            out += d;
+        }
+    }
+    return out;
+}

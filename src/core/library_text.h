@@ -5,7 +5,9 @@
 //   word           a run of non-blank characters, blanks and line ends skipped before it
 #pragma once
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
+#include <string>
 #include <string_view>
 
 struct LIBRARY_TEXT {
@@ -25,3 +27,7 @@ bool next_word(std::string_view bytes, size_t *pos, std::string_view *out);
 void copy_cut(char *buffer, int size, std::string_view s);
 // The decimal value of a word (leading sign allowed, stops at the first non-digit).
 int word_value(std::string_view word);
+// Record `record` (0-based) of entry name, "" when the entry or record is missing.
+std::string library_prompt(const char *name, int record);
+// pattern with %1 ... %9 replaced by values[0 ...] ("" past the last value) and %% by %.
+std::string fill_in(std::string_view pattern, std::initializer_list<std::string_view> values);

@@ -8,9 +8,10 @@
 
 // One histogram cell: one distinct 12-bit colour.
 struct QCOLOUR {
-    uint8_t RGB[3];  // red, green, blue, 4 bits each (0-15)
-    int32_t Count;   // chart pixels whose colour falls into the cell
-    QCOLOUR *Pnext;  // next cell of the same box; null ends the list
+    uint8_t RGB[3];        // red, green, blue, 4 bits each (0-15)
+    int32_t Count;         // stitches whose colour falls into the cell
+    QCOLOUR *Pnext;        // next cell of the same box; null ends the list
+    uint8_t Mean[3] = {};  // the mean of those stitches' own colours (0-255)
 };
 
 // One box of the median cut. It spans RGBMin ... RGBMin + RGBWidth per axis (0-255).

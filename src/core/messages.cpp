@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/chart_changes.h"
 #include "core/input.h"
 #include "core/library_text.h"
 #include "core/shared_state.h"
@@ -268,7 +269,8 @@ void Error_message_about(uint8_t which_error, uint8_t which_type, const char *de
     CloseWindow(&win);
     shown.message_open = saved_message;
     shown.message_text = saved_text;
-    if (end_program)
+    // CANCEL leaves the program, unless that would lose changes the user wants to keep.
+    if (end_program && (which_type != MSG_ORDINARY || may_leave()))
         quit_pgm();
 }
 

@@ -245,9 +245,12 @@ int Print_chart(int re_init, unsigned char NO_SYMBOL_TABLE, unsigned char PAGE_T
             switch (pr.doing_what) {
             case BAND_GRID:
                 band(BAND_SQUARES, 10);
-                pr.lines_done++;
                 break;
             case BAND_SQUARES:
+                // Counted once it is done: a row cut off by the end of a page and printed
+                // again at the top of the next counts once, so the heavy lines stay every
+                // ten chart rows.
+                pr.lines_done++;
                 if (++pr.rows_done >= pr.this_many_rows) {
                     pr.rows_done = 0;
                     pr.this_many_rows = next_chart_row(0);

@@ -6,7 +6,9 @@
 // more than 15 colours, folded onto the 16 registers.
 #include "core/palette.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <string_view>
 
 #include "core/library_text.h"
@@ -17,6 +19,37 @@
 #include "kit/gx_mouse.h"
 
 enum { EGA_WHITE = 0x3F, EGA_REGISTERS = 16 };
+
+// A symbol whose colour is closer than this to its background's, by the contrast ratio
+// of the two colours' relative luminances ((lighter + 0.05) / (darker + 0.05)), is drawn
+// in darkest_color. At 1.4 the whites, creams and very light tints of the floss table
+// (61 of its 489 colours against white) switch, and light colours keep their own.
+constexpr double MIN_SYMBOL_CONTRAST = 1.4;
+
+// The relative luminance of what display slot `slot` shows now.
+static double slot_luminance(int slot)
+{
+    static const auto linear = [] {
+        std::array<double, 256> t{};
+        for (int c = 0; c < 256; ++c) {
+            const double v = c / 255.0;
+            t[size_t(c)] = v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        }
+        return t;
+    }();
+    uint8_t rgb[3];
+    GXGETSLOTRGB(slot, rgb);
+    return 0.2126 * linear[rgb[0]] + 0.7152 * linear[rgb[1]] + 0.0722 * linear[rgb[2]];
+}
+
+int symbol_ink(int slot, int background)
+{
+    if (slot < 0 || slot > 255 || background < 0 || background > 255)
+        return darkest_color;
+    const double a = slot_luminance(slot), b = slot_luminance(background);
+    const double ratio = (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+    return ratio < MIN_SYMBOL_CONTRAST ? darkest_color : slot;
+}
 
 int Read_standard_palette()
 {

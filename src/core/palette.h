@@ -16,6 +16,10 @@ struct SORT_PALETTE {
 // fi.palette; colours past the last whole record stay as they are. The result of
 // read_library_text: 0, -1 when the entry is missing, MSG_NO_MEMORY.
 int Read_standard_palette();
+// The colour to draw a symbol of display slot `slot` in on a background of slot
+// `background`: the slot itself, or darkest_color when the two colours are too close
+// to tell apart (a white symbol on the white screen).
+int symbol_ink(int slot, int background);
 // CHECK_COLORS 1 keeps the symbol colours the user changed, 0 resets every one.
 int Find_darkest_lightest(uint8_t CHECK_COLORS);
 // Exchange sort of the 256 pointers by red, then green, then blue, ascending.

@@ -136,6 +136,8 @@ char lib_file_name[13];
 char input_file_name[PATH_CHARS];
 char *open_this_file;
 uint8_t current_file_type;
+uint8_t chart_changed;
+char chart_home[PATH_CHARS];
 FILE *in_file;
 SAVEFILE save_target;
 GXLIB pavlom_lib;
@@ -278,6 +280,8 @@ void reset_shared_state()
     std::memset(&input_file_name, 0, sizeof input_file_name);
     open_this_file = {};
     current_file_type = {};
+    chart_changed = 0;
+    chart_home[0] = 0;
     in_file = {};
     save_target = {};
     pavlom_lib = {};

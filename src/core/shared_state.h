@@ -141,12 +141,14 @@ extern char file_name[13];                // 8.3 name of the last opened or save
 extern char lib_file_name[13];            // and of the last motif
 extern char input_file_name[PATH_CHARS];  // full path of the last opened file
 extern char *open_this_file;              // scratch path
-extern uint8_t current_file_type;  // 1 the chart came from a GIF picture, 2 from a chart file
-extern FILE *in_file;              // the one open file of the program
-extern SAVEFILE save_target;       // a save in progress: in_file writes its temporary file
-extern GXLIB pavlom_lib;           // the open resource library
-extern GXFINFO file_info;          // the library entry last found
-extern char *available_drives;     // drive letters, "A" onwards
+extern uint8_t current_file_type;    // 1 the chart came from a GIF picture, 2 from a chart file
+extern uint8_t chart_changed;        // 1 when the chart changed since it was opened or saved
+extern char chart_home[PATH_CHARS];  // the file it was opened from or last saved to; "" for none
+extern FILE *in_file;                // the one open file of the program
+extern SAVEFILE save_target;         // a save in progress: in_file writes its temporary file
+extern GXLIB pavlom_lib;             // the open resource library
+extern GXFINFO file_info;            // the library entry last found
+extern char *available_drives;       // drive letters, "A" onwards
 
 // Every value above back to its state before start-up (zero, null or its start value).
 // main calls it first; test fixtures call it so that no case inherits another's state.

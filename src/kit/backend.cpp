@@ -137,6 +137,20 @@ void kit_set_quit_hook(void (*quit)())
     kit_input.quit = quit;
 }
 
+void kit_set_close_hook(int (*close)())
+{
+    kit_input.close = close;
+}
+
+void kit_close_window()
+{
+    const int taken = kit_input.close ? kit_input.close() : 0;
+    if (taken == 1)
+        kit_key_push(27);
+    if (taken == 0)
+        kit_quit();
+}
+
 void kit_set_state_hook(void (*dump)(FILE *out))
 {
     kit_input.dump = dump;

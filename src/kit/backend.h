@@ -9,7 +9,7 @@
 //
 // Headless script, one event a line:
 //   key NAME | type TEXT | move X Y | click X Y | rclick X Y | press X Y | drag X Y |
-//   release | wait MS | shot NAME | state NAME | # comment
+//   release | wait MS | shot NAME | state NAME | close | # comment
 // NAME of a key: one printable character, or Enter, Esc, Tab, Shift-Tab, Backspace,
 // Space, Ins, Del, Home, End, PgUp, PgDn, Up, Down, Left, Right, F1-F10, Alt-A..Alt-Z,
 // Alt-0..Alt-9, Ctrl-A..Ctrl-Z, Ctrl-Home, Ctrl-End, Ctrl-PgUp, Ctrl-PgDn, Ctrl-Left,
@@ -43,8 +43,12 @@ int kit_start(int argc, char **argv);  // 0, or -1 with a message on stderr
 // 0, or -1 when a line is bad (the message on stderr; the old script is then dropped).
 // Before kit_start or this call the kit runs headless with an empty script.
 int kit_headless_begin(const char *script, const char *out_dir);
-int kit_headless();                                // 1 under the headless backend
-void kit_set_quit_hook(void (*quit)());            // must not return
+int kit_headless();                      // 1 under the headless backend
+void kit_set_quit_hook(void (*quit)());  // must not return
+// The window's close button (headless: a `close` line) asks close: 1 when the program
+// takes it up (the kit then queues an Esc, to end any dialog open), 2 when it has taken
+// it up already, 0 to quit at once.
+void kit_set_close_hook(int (*close)());
 void kit_set_state_hook(void (*dump)(FILE *out));  // writes `name value` lines
 void kit_set_busy(int busy);                       // 1 while a wait box is open
 void kit_poll_events();                            // the input polls call this; cheap when recent

@@ -43,7 +43,8 @@ enum EventKind {
     EV_RELEASE,
     EV_WAIT,
     EV_SHOT,
-    EV_STATE
+    EV_STATE,
+    EV_CLOSE
 };
 
 struct EVENT {
@@ -307,6 +308,12 @@ static int parse_line(const std::string &raw, int line, const char *source, std:
         out->push_back({p.kind, x, y, {}, line});
         return 0;
     }
+    if (cmd == "close") {
+        if (n != 0)
+            return parse_error(source, line, "close takes nothing", s);
+        out->push_back({EV_CLOSE, 0, 0, {}, line});
+        return 0;
+    }
     if (cmd == "release") {
         if (n != 0)
             return parse_error(source, line, "release takes nothing", s);
@@ -491,6 +498,11 @@ static int deliver(const EVENT &e, uint64_t now)
     case EV_STATE:
         write_state(e);
         return 0;
+    case EV_CLOSE:
+        // As the window's close button: a question it opens waits like a key's.
+        kit_close_window();
+        start_phase(PH_KEY, e.line, now + GIVE_UP_MS);
+        return 1;
     }
     return 0;
 }

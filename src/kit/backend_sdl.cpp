@@ -248,11 +248,11 @@ static void handle_event(const SDL_Event &e)
 {
     switch (e.type) {
     case SDL_QUIT:
-        kit_quit();
+        kit_close_window();
         break;
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE)
-            kit_quit();
+            kit_close_window();
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
             kit_input.mouse.buttons = 0;
         sdl.dirty = 1;

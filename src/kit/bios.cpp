@@ -33,6 +33,7 @@ void kit_input_reset()
     kit_input.backend = kept.backend;
     kit_input.script_quits = kept.script_quits;
     kit_input.quit = kept.quit;
+    kit_input.close = kept.close;
     kit_input.dump = kept.dump;
     kit_mouse_reset();
     kit_tty_reset();

@@ -97,6 +97,12 @@ void kit_slot_rgb(int slot, uint8_t rgb[3])
     }
 }
 
+int GXGETSLOTRGB(int slot, uint8_t rgb[3])
+{
+    kit_slot_rgb(slot, rgb);
+    return gxSUCCESS;
+}
+
 int GXVIDEOINFO(int *adapter)
 {
     if (adapter)

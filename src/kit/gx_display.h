@@ -50,3 +50,5 @@ int GRMAXY();  // largest y (height - 1)
 int GXSETPALETTERGB(int slot, int r, int g, int b);
 // 16-colour types: EGA register 0-15 := 6-bit EGA colour code (rgbRGB bits).
 int GXSETPALETTECOLOR(int reg, int ega_code);
+// The colour slot shows now, 0-255 a component (through the DAC or the EGA registers).
+int GXGETSLOTRGB(int slot, uint8_t rgb[3]);

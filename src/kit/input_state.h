@@ -34,6 +34,7 @@ struct KIT_INPUT {
     int backend = KIT_BACKEND_HEADLESS;
     int script_quits = 0;  // the quit hook runs when the script is used up
     void (*quit)() = nullptr;
+    int (*close)() = nullptr;  // the window's close button; not 0 when the program takes it up
     void (*dump)(FILE *out) = nullptr;
     int busy = 0;             // a wait box is open
     uint64_t virtual_ms = 0;  // the headless clock
@@ -50,6 +51,9 @@ extern KIT_INPUT kit_input;
 void kit_input_reset();  // empty queues, mouse at rest, clock 0; keeps hooks
 void kit_mouse_reset();  // the mouse as a driver reset leaves it
 void kit_quit();         // the quit hook, else exit(0)
+// The window's close button: the close hook takes it up (an Esc goes into the key
+// queue to end any dialog), or the program ends through kit_quit.
+void kit_close_window();
 
 // Key queue (bios.cpp). A key goes in whole or not at all.
 int kit_key_push(int code);  // 0, or -1 when the queue is full

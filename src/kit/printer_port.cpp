@@ -26,6 +26,7 @@ struct PORT {
     int fd = -1;
     int failed = 0;         // status bits of the last failure, 0 when fine
     int opened_before = 0;  // headless: the file was started in this session
+    std::string where;      // the device or file the port's bytes go to
     std::vector<uint8_t> pending;
 };
 
@@ -59,7 +60,7 @@ static int open_file(const char *host, int truncate)
 }
 
 // The print directory's LPTn.PRN, else the one in the current directory.
-static int open_spool_file(int n)
+static int open_spool_file(int n, std::string *where)
 {
     char name[24];
     std::snprintf(name, sizeof name, "LPT%d.PRN", n + 1);
@@ -71,10 +72,13 @@ static int open_spool_file(int n)
         char host[4096];
         if (dos_host_path(dos.c_str(), host, int(sizeof host)) == 0) {
             const int fd = open_file(host, 0);
-            if (fd >= 0)
+            if (fd >= 0) {
+                *where = dos;
                 return fd;
+            }
         }
     }
+    *where = name;
     return open_file(name, 0);
 }
 
@@ -87,6 +91,7 @@ static int open_port(int n)
         const std::string path = std::string(kit_out_dir()) + name;
         p.fd = open_file(path.c_str(), !p.opened_before);
         p.opened_before = 1;
+        p.where = path;
         return p.fd;
     }
     const char *const devices[] = {"/dev/usb/lp%d", "/dev/lp%d"};
@@ -94,10 +99,12 @@ static int open_port(int n)
         char path[32];
         std::snprintf(path, sizeof path, pattern, n);
         p.fd = open(path, O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-        if (p.fd >= 0)
+        if (p.fd >= 0) {
+            p.where = path;
             return p.fd;
+        }
     }
-    p.fd = open_spool_file(n);
+    p.fd = open_spool_file(n, &p.where);
     return p.fd;
 }
 
@@ -208,4 +215,11 @@ void printer_new_session()
     printer_close_all();
     for (PORT &p : prn.ports)
         p.opened_before = 0;
+}
+
+const char *printer_destination(int port)
+{
+    if (port < 0 || port >= PORTS)
+        return "";
+    return prn.ports[port].where.c_str();
 }

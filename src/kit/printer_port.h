@@ -21,3 +21,6 @@ enum {
 int bios_printer(int cmd, int byte, int port);
 void printer_set_directory(const char *dos_dir);  // where LPTn.PRN files go
 void printer_close_all();                         // flushes and closes every open destination
+// Where the bytes of port went last: a device, a DOS path of LPTn.PRN, or the headless
+// file; "" before the port was first used.
+const char *printer_destination(int port);

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdlib>
 
+#include "core/chart_changes.h"
 #include "core/input.h"
 #include "core/messages.h"
 #include "core/setup_pages.h"
@@ -38,6 +39,29 @@
 static void end_now()
 {
     quit_pgm();
+}
+
+static struct {
+    uint8_t close_pending = 0;  // the window was closed on a changed chart: ask once back here
+} leaving = {};
+
+// The window's close button: an unchanged chart ends at once; a changed one is asked
+// about once the main loop has it again (the Esc the kit queues ends any dialog).
+static int window_closed()
+{
+    if (!chart_changed)
+        return 0;
+    if (leaving.close_pending)
+        return 2;
+    leaving.close_pending = 1;
+    return 1;
+}
+
+static void leave_if_allowed()
+{
+    leaving.close_pending = 0;
+    if (may_leave())
+        quit_pgm();
 }
 
 // Commands that need a chart refuse with message 4 while there is none.
@@ -148,7 +172,8 @@ static void run_command(int code)
         break;
     case 27:
     case 272:
-        quit_pgm();
+        leave_if_allowed();
+        break;
     case 'C':
     case 'c':
         centre_view();
@@ -216,7 +241,7 @@ static void run_command(int code)
             View_grid(40);
         break;
     case 275:  // Alt-R: reload, silently nothing without a chart
-        if (NUM_OF_SYMBOLS > 0) {
+        if (NUM_OF_SYMBOLS > 0 && may_leave()) {
             Restore_current_image();
             Set_up_pages(0);
             REDRAW = 1;
@@ -348,6 +373,8 @@ int main(int argc, char **argv)
         return 0;
     // kit_start has taken the "--" options out (their slots are empty); the rest are letters
     kit_set_quit_hook(end_now);
+    kit_set_close_hook(window_closed);
+    set_leave_question(Ask_save_changes);
     kit_set_state_hook(dump_state);
 
     const uint8_t LEFTIE = read_command_letters(argc, argv);
@@ -367,6 +394,8 @@ int main(int argc, char **argv)
     MoveMouse(&mouse_pos);
 
     for (;;) {
+        if (leaving.close_pending)
+            leave_if_allowed();
         if (REDRAW)
             Draw_grid();
         int code = Get_input();

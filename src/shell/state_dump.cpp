@@ -8,6 +8,7 @@
 #include "core/input.h"
 #include "core/messages.h"
 #include "core/shared_state.h"
+#include "features/print/printer_setup.h"
 
 static void value(FILE *out, const char *name, long v)
 {
@@ -128,6 +129,11 @@ void dump_state(FILE *out)
         std::fprintf(out, "memory_to_use%d %d\n", i, memory_to_use[i]);
     value(out, "image_number", image_number);
     value(out, "current_file_type", current_file_type);
+    value(out, "chart_changed", chart_changed);
+    for (int k = 0; k < MAX_DPI_CHOICES; ++k)
+        if (shown_dpi_estimate(k)[0])
+            std::fprintf(out, "dpi_estimate_%d %s\n", k, shown_dpi_estimate(k));
+    text(out, "chart_home", chart_home);
     text(out, "file_name", file_name);
     text(out, "input_file_name", input_file_name);
     text(out, "current_directory", current_directory);

@@ -174,7 +174,8 @@ using Ditherfile = Chart;
 
 TEST_F(Ditherfile, FloydSteinbergOnASmallGreyChart)
 {
-    // Grey 100 on black and white, worked stitch by stitch:
+    // Grey 100 on black (entry 1) and white (entry 2; entry 3 white too, and a tie goes to
+    // the lower index), worked stitch by stitch:
     //   row 0: 100 -> black (error 100: +43 right, +6 below right, +31 below)
     //          143 -> white (error -112: -49 right, the below-left share to column 0 is
     //                 dropped, -7 below right, -35 below)
@@ -184,11 +185,31 @@ TEST_F(Ditherfile, FloydSteinbergOnASmallGreyChart)
     colour(1, 100, 100, 100);
     chart({"111", "111"});
     entry(0, 0, 0, 0);
-    entry(1, 255, 255, 255);
-    reduce_state.ditherbits = 1;
+    entry(1, 0, 0, 0);
+    entry(2, 255, 255, 255);
+    reduce_state.ditherbits = 2;
     reduce_state.dithertype = DITHER_FLOYD;
     ASSERT_EQ(ditherfile(), 0);
-    EXPECT_EQ(cells(), (Rows{".1.", "1.."}));
+    EXPECT_EQ(cells(), (Rows{"121", "211"}));
+}
+
+TEST_F(Ditherfile, BlankCellsStayBlankAndPassNoError)
+{
+    // Grey 100 stitches beyond each other's kernels, blanks between: each is dithered as
+    // if alone (black), since the blanks neither take nor hand on error, and stay blank;
+    // entry 0, the fabric, is never chosen although it is the nearest colour.
+    colour(1, 100, 100, 100);
+    entry(0, 100, 100, 100);
+    entry(1, 0, 0, 0);
+    entry(2, 255, 255, 255);
+    entry(3, 255, 255, 255);
+    reduce_state.ditherbits = 2;
+    for (uint16_t type : {DITHER_FLOYD, DITHER_BURKES, DITHER_STUCKI}) {
+        chart({"1..1", "....", "....", "1..1"});
+        reduce_state.dithertype = type;
+        ASSERT_EQ(ditherfile(), 0);
+        EXPECT_EQ(cells(), (Rows{"1..1", "....", "....", "1..1"})) << "way " << type;
+    }
 }
 
 TEST_F(Ditherfile, EveryWayMatchesTheNearestColourWhenColoursAreExact)
@@ -200,17 +221,19 @@ TEST_F(Ditherfile, EveryWayMatchesTheNearestColourWhenColoursAreExact)
     entry(1, 240, 0, 0);
     entry(2, 0, 0, 240);
     entry(3, 255, 255, 255);
-    reduce_state.ditherbits = 2;
+    entry(4, 0, 0, 0);
+    reduce_state.ditherbits = 3;
     for (uint16_t type : {DITHER_FLOYD, DITHER_BURKES, DITHER_STUCKI}) {
         chart({"1223", "3.12", "2113"});
         reduce_state.dithertype = type;
         ASSERT_EQ(ditherfile(), 0);
-        EXPECT_EQ(cells(), (Rows{"211.", "..21", "122."})) << "way " << type;
+        EXPECT_EQ(cells(), (Rows{"2114", "4.21", "1224"})) << "way " << type;
     }
 }
 
-// The pass stitch by stitch with the kernels and the full nearest search, kept as plain
-// as the rules are: the reference for the optimised pass.
+// The pass stitch by stitch with the kernels and the full nearest search among the
+// thread colours (entries 1 and up), blank cells left out, kept as plain as the rules
+// are: the reference for the optimised pass.
 Rows reference_pass(uint16_t type, const Rows &start, const uint8_t *palette, int colours)
 {
     const int width = int(start[0].size()), depth = int(start.size());
@@ -228,9 +251,11 @@ Rows reference_pass(uint16_t type, const Rows &start, const uint8_t *palette, in
             uint8_t *l0 = running[size_t(y)].data();
             uint8_t *l1 = y + 1 < depth ? running[size_t(y) + 1].data() : spare.data();
             uint8_t *l2 = y + 2 < depth ? running[size_t(y) + 2].data() : spare.data();
+            if (colourtest::cell_value(start[size_t(y)][size_t(x)]) == 0)
+                continue;
             const int r = l0[3 * x], g = l0[3 * x + 1], b = l0[3 * x + 2];
             const uint8_t k =
-                FindNearestmatch(uint8_t(r), uint8_t(g), uint8_t(b), uint8_t(colours));
+                FindNearestmatch(uint8_t(r), uint8_t(g), uint8_t(b), uint8_t(colours), 1);
             out[size_t(y)][size_t(x)] = colourtest::cell_char(k);
             const int mr = palette[3 * k], mg = palette[3 * k + 1], mb = palette[3 * k + 2];
             if (type == DITHER_FLOYD)
@@ -320,9 +345,9 @@ TEST_F(Ditherfile, TheFastPassMatchesOnNarrowAndWideChartsAndFullPalettes)
 TEST_F(Ditherfile, EveryStitchIsPolledOnceReadAndOnceWritten)
 {
     colour(1, 100, 100, 100);
-    entry(0, 0, 0, 0);
-    entry(1, 255, 255, 255);
-    reduce_state.ditherbits = 1;
+    entry(1, 0, 0, 0);
+    entry(2, 255, 255, 255);
+    reduce_state.ditherbits = 2;
     for (int depth : {1, 2, 3, 4, 7}) {
         chart(Rows(size_t(depth), "1111.11"));
         for (uint16_t type : {DITHER_FLOYD, DITHER_BURKES, DITHER_STUCKI}) {
@@ -339,9 +364,9 @@ TEST_F(Ditherfile, EscStopsThePass)
 {
     colour(1, 100, 100, 100);
     chart({"111", "111"});
-    entry(0, 0, 0, 0);
-    entry(1, 255, 255, 255);
-    reduce_state.ditherbits = 1;
+    entry(1, 0, 0, 0);
+    entry(2, 255, 255, 255);
+    reduce_state.ditherbits = 2;
     reduce_state.dithertype = DITHER_STUCKI;
     script("wait 1\nkey Esc\n");
     EXPECT_EQ(ditherfile(), -1);

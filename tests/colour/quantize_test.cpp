@@ -13,20 +13,43 @@ namespace {
 
 using Quantize = Chart;
 
-TEST_F(Quantize, SingleColourGivesOneBoxOfItsTopFourBits)
+TEST_F(Quantize, SingleColourGivesOneThreadColourOfItsOwnValue)
 {
+    // Entry 0 keeps the fabric colour; the thread colours start at entry 1.
+    colour(0, 10, 20, 30);
     colour(1, 200, 100, 37);
     chart({"111", "111"});
     reduce_state.ditherbits = 7;
     ASSERT_EQ(quantize(), 0);
-    EXPECT_EQ(entry_of(0), (std::vector<int>{192, 96, 32}));
-    for (int i = 1; i < 256; i++)
+    EXPECT_EQ(entry_of(0), (std::vector<int>{10, 20, 30}));
+    EXPECT_EQ(entry_of(1), (std::vector<int>{200, 100, 37}));
+    for (int i = 2; i < 256; i++)
         EXPECT_EQ(entry_of(i), (std::vector<int>{255, 255, 255})) << "entry " << i;
+}
+
+TEST_F(Quantize, BlankCellsTakeNoPartAndPureColoursStayPure)
+{
+    // The fabric (black) covers most cells, but only the stitches are counted: white,
+    // pure red and pure blue come out as they are, not as their cells' lowest values.
+    colour(0, 0, 0, 0);
+    colour(1, 255, 255, 255);
+    colour(2, 255, 0, 0);
+    colour(3, 0, 0, 255);
+    chart({"1....", "..2..", "....3"});
+    reduce_state.ditherbits = 3;
+    ASSERT_EQ(quantize(), 0);
+    EXPECT_EQ(entry_of(0), (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ(entry_of(1), (std::vector<int>{0, 0, 255}));
+    EXPECT_EQ(entry_of(2), (std::vector<int>{255, 0, 0}));
+    EXPECT_EQ(entry_of(3), (std::vector<int>{255, 255, 255}));
+    for (int i = 4; i < 8; i++)
+        EXPECT_EQ(entry_of(i), (std::vector<int>{255, 255, 255})) << "filler entry " << i;
 }
 
 TEST_F(Quantize, FewerDistinctColoursThanTheTargetGiveOneBoxEach)
 {
-    // Indices 1 and 4 fall into the same 12-bit cell (250 >> 4 = 15, 10 >> 4 = 0).
+    // Indices 1 and 4 fall into the same 12-bit cell (250 >> 4 = 15, 10 >> 4 = 0): the
+    // cell's colour is the mean of its three stitches, (255 + 255 + 250) / 3 and 10 / 3.
     colour(1, 255, 0, 0);
     colour(2, 0, 0, 255);
     colour(3, 0, 255, 0);
@@ -37,26 +60,28 @@ TEST_F(Quantize, FewerDistinctColoursThanTheTargetGiveOneBoxEach)
     // Box 0 holds the cells in cell order: blue (15), green (240), red (3840). The first
     // split, along red, cuts {blue, green} | {red}; the second splits box 0 along red
     // again (width 0 still beats -1, and green's 255 has no more cells than red).
-    EXPECT_EQ(entry_of(0), (std::vector<int>{0, 0, 240}));
-    EXPECT_EQ(entry_of(1), (std::vector<int>{240, 0, 0}));
-    EXPECT_EQ(entry_of(2), (std::vector<int>{0, 240, 0}));
-    for (int i = 3; i < 256; i++)
+    EXPECT_EQ(entry_of(1), (std::vector<int>{0, 0, 255}));
+    EXPECT_EQ(entry_of(2), (std::vector<int>{253, 3, 3}));
+    EXPECT_EQ(entry_of(3), (std::vector<int>{0, 255, 0}));
+    for (int i = 4; i < 256; i++)
         EXPECT_EQ(entry_of(i), (std::vector<int>{255, 255, 255})) << "entry " << i;
 }
 
 TEST_F(Quantize, PaletteIsTheMeanOfTheCellsNotOfThePixels)
 {
-    // Three cells, two colours: one split, and the lower box averages two cells.
+    // Four cells, three colours. Counts 9, 1, 7, 3 of 20 along red: Sum = 10 - 9 = 1,
+    // minus 1 = 0 (not below 0) takes red 3 into the lower part, then minus 7 stops.
+    // Lower {1, 3} is split again; upper {14, 15} averages its two cells unweighted.
     colour(1, 16, 0, 0);   // cell red 1
     colour(2, 48, 0, 0);   // cell red 3
-    colour(3, 240, 0, 0);  // cell red 15
-    chart({"1111111112", "3333333333"});
-    reduce_state.ditherbits = 1;
+    colour(3, 224, 0, 0);  // cell red 14
+    colour(4, 250, 0, 0);  // cell red 15
+    chart({"1111111112", "3333333444"});
+    reduce_state.ditherbits = 2;
     ASSERT_EQ(quantize(), 0);
-    // Counts 9, 1, 10 of 20: Sum = 10 - 9 = 1, minus 1 = 0 (not below 0) takes red 3
-    // into the lower part, then minus 10 stops. Lower {1, 3}, upper {15}.
-    EXPECT_EQ(entry_of(0), (std::vector<int>{(1 + 3) * 16 / 2, 0, 0}));
-    EXPECT_EQ(entry_of(1), (std::vector<int>{240, 0, 0}));
+    EXPECT_EQ(entry_of(1), (std::vector<int>{16, 0, 0}));
+    EXPECT_EQ(entry_of(2), (std::vector<int>{(224 + 250) / 2, 0, 0}));
+    EXPECT_EQ(entry_of(3), (std::vector<int>{48, 0, 0}));
 }
 
 // Boxes built by hand for dividemap.
@@ -194,6 +219,9 @@ TEST_F(Nearest, WeightsAndTies)
     EXPECT_EQ(FindNearestmatch(100, 100, 100, 4), 2);
     EXPECT_EQ(FindNearestmatch(100, 100, 100, 2), 0);
     EXPECT_EQ(FindNearestmatch(100, 100, 100, 0), 0);
+    EXPECT_EQ(FindNearestmatch(100, 100, 100, 4, 3), 3);  // entries 3 ... 3 only
+    EXPECT_EQ(FindNearestmatch(100, 100, 100, 4, 1), 2);
+    EXPECT_EQ(FindNearestmatch(100, 100, 100, 1, 1), 1);  // none: the first
     entry(4, 100, 100, 100);
     EXPECT_EQ(FindNearestmatch(100, 100, 100, 5), 4);
 }
@@ -229,21 +257,21 @@ TEST_F(Rowhelpers, EscOrDelStopsBeforeTheRowIsWritten)
 
 using Remap = Chart;
 
-TEST_F(Remap, EveryCellMovesToItsNearestEntryBackgroundIncluded)
+TEST_F(Remap, EveryStitchMovesToItsNearestThreadColourAndBlanksStay)
 {
     colour(0, 0, 0, 0);
     colour(1, 250, 0, 0);
     colour(2, 10, 10, 200);
     bits_per_pixel = 2;
-    entry(0, 0, 0, 240);
+    entry(0, 0, 0, 240);  // the fabric: nearest to colour 2, but never a thread
     entry(1, 240, 0, 0);
     entry(2, 16, 16, 16);
     entry(3, 255, 255, 255);
     reduce_state.ditherbits = 2;
     chart({"1.2", "21."});
     ASSERT_EQ(Remap_only(), 0);
-    // Black background cells are nearest to the dark grey entry 2 and become stitches.
-    EXPECT_EQ(cells(), (Rows{"12.", ".12"}));
+    // Black blank cells are nearest to the dark grey entry 2, but stay blank.
+    EXPECT_EQ(cells(), (Rows{"1.2", "21."}));
     EXPECT_EQ(outside_stitches(), 0);
 }
 
@@ -251,7 +279,6 @@ TEST_F(Remap, EscStopsAtTheNextRow)
 {
     colour(1, 250, 0, 0);
     bits_per_pixel = 1;
-    entry(0, 0, 0, 0);
     entry(1, 255, 0, 0);
     reduce_state.ditherbits = 1;
     chart({"1", "1", "1", "1", "1"});

@@ -33,7 +33,7 @@ void write_photo(const fs::path &file, int w, int h)
         0);
 }
 
-const std::string open_photo = "key Alt-G\nkey F\ntype photo.gif\nkey Enter\n";
+const std::string open_photo = "key Alt-G\nkey F\ntype photo.gif\nkey Enter\nkey Esc\n";
 
 // Saves the chart as a GIF named `name` (the name offered is PHOTO.GIF).
 std::string save_gif(const std::string &name)

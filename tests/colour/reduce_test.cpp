@@ -53,19 +53,22 @@ class Reduce : public Chart {
 TEST_F(Reduce, RemapToEightColoursWorkedByHand)
 {
     four_colours();
+    const std::vector<int> fabric = chart_colour(0);
     run("key 1\nkey Enter\n");
     EXPECT_EQ(reduce_state.dithertype, DITHER_REMAP);
     EXPECT_EQ(reduce_state.ditherbits, 3);
     EXPECT_EQ(bits_per_pixel, 3);
-    // Palette: blue cell, red cell, green cell (see the quantizer's tests), then white.
-    EXPECT_EQ(chart_colour(0), (std::vector<int>{0, 0, 240}));
-    EXPECT_EQ(chart_colour(1), (std::vector<int>{240, 0, 0}));
-    EXPECT_EQ(chart_colour(2), (std::vector<int>{0, 240, 0}));
-    for (int i = 3; i < 256; i++)
+    // Entry 0 keeps the fabric colour; then the blue cell, the red cell (the mean of its
+    // three stitches), the green cell (see the quantizer's tests), then white.
+    EXPECT_EQ(chart_colour(0), fabric);
+    EXPECT_EQ(chart_colour(1), (std::vector<int>{0, 0, 255}));
+    EXPECT_EQ(chart_colour(2), (std::vector<int>{253, 3, 3}));
+    EXPECT_EQ(chart_colour(3), (std::vector<int>{0, 255, 0}));
+    for (int i = 4; i < 256; i++)
         EXPECT_EQ(chart_colour(i), (std::vector<int>{255, 255, 255})) << "entry " << i;
-    // Blue moved to index 0, which is no stitch: the count drops from 6 to 4.
-    EXPECT_EQ(cells(), (Rows{"1.2", "11."}));
-    EXPECT_EQ(NUM_OF_SYMBOLS, 4u);
+    // Every stitch is still a stitch.
+    EXPECT_EQ(cells(), (Rows{"213", "221"}));
+    EXPECT_EQ(NUM_OF_SYMBOLS, 6u);
     EXPECT_EQ(REDRAW, 1);
 }
 
@@ -165,7 +168,7 @@ TEST_F(Reduce, OrderedDitherLeavesTheCellsAroundTheChartBlank)
     }
 }
 
-TEST_F(Reduce, EveryWayRecountsTheStitches)
+TEST_F(Reduce, EveryWayKeepsEveryBlankBlankAndEveryStitchStitched)
 {
     for (const char *way : {"R", "F", "B", "S", "M", "D", "C"}) {
         begin(16, 12);
@@ -176,8 +179,14 @@ TEST_F(Reduce, EveryWayRecountsTheStitches)
         bits_per_pixel = 2;
         chart({"12.3", "2..1", "3321"});
         run(std::string("key ") + way + "\nkey 1\nkey Enter\n");
+        EXPECT_EQ(NUM_OF_SYMBOLS, 9u) << way;
         EXPECT_EQ(NUM_OF_SYMBOLS, chart_stitches()) << way;
         EXPECT_EQ(outside_stitches(), 0) << way;
+        const Rows after = cells(), before = {"12.3", "2..1", "3321"};
+        for (size_t y = 0; y < after.size(); y++)
+            for (size_t x = 0; x < after[y].size(); x++)
+                EXPECT_EQ(after[y][x] == '.', before[y][x] == '.')
+                    << way << " at " << x << "," << y;
     }
 }
 

@@ -100,8 +100,9 @@ TEST_F(Shipped, PromptEntriesHoldTheirStringsWithinTheirBuffers)
         {"delete.pmt", 12, 25},  {"insert.pmt", 8, 25},  {"wait.pmt", 1, 43},
         {"override.pmt", 2, 31}, {"view.pmt", 6, 39},    {"SIZE.BUT", 7, 34},
         {"SCALE.BUT", 11, 30},   {"newsize.pmt", 2, 24}, {"chksize.pmt", 2, 59},
-        {"print.but", 5, 37},    {"print.pmt", 6, 24},   {"dpi.pmt", 13, 24},
-        {"pdf.but", 14, 59},     {"pdf.pmt", 23, 63},
+        {"print.but", 5, 37},    {"print.pmt", 6, 24},   {"dpi.pmt", 15, 24},
+        {"pdf.but", 14, 59},     {"pdf.pmt", 23, 63},    {"colour0.pmt", 3, 60},
+        {"changes.pmt", 2, 60},  {"replace.pmt", 3, 60}, {"printed.pmt", 2, 60},
     };
     for (const auto &c : cases) {
         const auto r = records(c.name);

@@ -26,7 +26,7 @@ TEST(LongNames, PictureOpensThroughItsAlias)
     std::ofstream(dir / "My Holiday Picture.gif", std::ios::binary)
         .write(kPicture, sizeof kPicture - 1);
     // Start-up reads the printer glyphs for a while; the first key waits for it.
-    std::string keys = "wait 60000\nstate start\nkey Alt-G\nkey S\nkey Enter\nwait 5000\n"
+    std::string keys = "wait 60000\nstate start\nkey Alt-G\nkey S\nkey Enter\nwait 5000\nkey Esc\n"
                        "state opened\nkey F1\nkey S\n";
     for (int i = 0; i < 10; i++)
         keys += "key Down\n";  // to "Getting started"

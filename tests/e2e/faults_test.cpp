@@ -24,6 +24,8 @@ using headless::STATE;
 namespace {
 
 const std::string OPEN = "key Alt-G\nkey F\ntype A.GIF\nkey Enter\n";
+// The same for a picture whose colour 0 covers a cell: it stays the fabric.
+const std::string OPEN_ZERO = OPEN + "key Esc\n";
 
 std::string read_file(const fs::path &file)
 {
@@ -108,7 +110,7 @@ TEST_F(Faults, DamagedFlossTablesAreRefusedAndTheFlossesStay)
     };
     for (const auto &c : cases) {
         std::ofstream(dir / "BAD.DMC", std::ios::binary | std::ios::trunc) << c.bytes;
-        const auto r = headless::run(dir, OPEN +
+        const auto r = headless::run(dir, OPEN_ZERO +
                                               "state before\nkey Alt-D\nkey F\ntype "
                                               "BAD.DMC\nkey Enter\nstate message\n" +
                                               (c.message > 0 ? "key Enter\n" : "") + "state end\n");
@@ -250,7 +252,8 @@ TEST(LongStartFolders, TheProgramStartsAndFindsItsFiles)
                       {255, 255, 255, 200, 0, 0, 0, 160, 0, 0, 0, 220, 230, 200, 0, 120, 0, 120},
                       {1, 2, 3, 4, 5, 0}),
                   0);
-        const auto r = headless::run(folder, "state start\n" + OPEN + "key Alt-Z\nkey Enter\n");
+        const auto r =
+            headless::run(folder, "state start\n" + OPEN_ZERO + "key Alt-Z\nkey Enter\n");
         const std::string why = "a start folder of " + std::to_string(length) + " characters";
         EXPECT_EQ(r.status, 0) << why;
         const STATE start = read_state(r.out / "start.txt");

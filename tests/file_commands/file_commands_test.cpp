@@ -115,7 +115,7 @@ TEST(FileChooser, FileNameCharacters)
 
 TEST_F(FileCommands, OpenAPictureByTypingItsName)
 {
-    const auto s = run("key Alt-G\nkey F\ntype a.gif\nkey Enter\n");
+    const auto s = run("key Alt-G\nkey F\ntype a.gif\nkey Enter\nkey Esc\n");
     EXPECT_EQ(num(s, "NUM_OF_SYMBOLS"), 5);
     EXPECT_EQ(num(s, "Image_width"), 3);
     EXPECT_EQ(num(s, "Image_height"), 2);
@@ -129,7 +129,7 @@ TEST_F(FileCommands, OpenAPictureByTypingItsName)
 
 TEST_F(FileCommands, OpenAPictureWithADoubleClick)
 {
-    const auto s = run("key Alt-G\n" + double_click_line(1));
+    const auto s = run("key Alt-G\n" + double_click_line(1) + "key Esc\n");
     EXPECT_EQ(s.at("file_name"), "B.GIF");
     EXPECT_EQ(num(s, "NUM_OF_SYMBOLS"), 5);
 }
@@ -137,21 +137,22 @@ TEST_F(FileCommands, OpenAPictureWithADoubleClick)
 TEST_F(FileCommands, IntoASubfolderAndBack)
 {
     // start folder: A.GIF, B.GIF, [ C ], \.., \LIB, \OUT, \PAVPRT, \SUB
-    auto s = run("key Alt-G\n" + double_click_line(7) + double_click_line(0));
+    auto s = run("key Alt-G\n" + double_click_line(7) + double_click_line(0) + "key Esc\n");
     EXPECT_EQ(s.at("file_name"), "C.GIF");
     const std::string sub = s.at("current_directory");
     ASSERT_GE(sub.size(), 5u);
     EXPECT_EQ(sub.substr(sub.size() - 5), "\\SUB\\");
 
     // in SUB: C.GIF, [ C ], \..
-    s = run("key Alt-G\n" + double_click_line(7) + double_click_line(2) + double_click_line(0));
+    s = run("key Alt-G\n" + double_click_line(7) + double_click_line(2) + double_click_line(0) +
+            "key Esc\n");
     EXPECT_EQ(s.at("file_name"), "A.GIF");
     EXPECT_EQ(s.at("current_directory"), s.at("files_here"));
 }
 
 TEST_F(FileCommands, PictureInformationFirst)
 {
-    auto s = run("key Alt-I\nkey F\ntype A.GIF\nkey Enter\nkey Enter\n");
+    auto s = run("key Alt-I\nkey F\ntype A.GIF\nkey Enter\nkey Enter\nkey Esc\n");
     EXPECT_EQ(num(s, "NUM_OF_SYMBOLS"), 5) << "OK in the information dialog opens the picture";
     EXPECT_EQ(num(s, "current_file_type"), 1);
     s = run("key Alt-I\nkey F\ntype A.GIF\nkey Enter\nkey Esc\n");
@@ -160,9 +161,10 @@ TEST_F(FileCommands, PictureInformationFirst)
 
 TEST_F(FileCommands, SaveAsChartAndAsGifThenReopen)
 {
-    const std::string open = "key Alt-G\nkey F\ntype A.GIF\nkey Enter\n";
+    const std::string open = "key Alt-G\nkey F\ntype A.GIF\nkey Enter\nkey Esc\n";
     // the chart save offers A.PAV; the GIF save gets a name of its own
-    run(open + "key Alt-Z\nkey Enter\n" +
+    // each save then says where it went: Enter closes that
+    run(open + "key Alt-Z\nkey Enter\nkey Enter\n" +
         "key Alt-A\nkey F\nkey End\nkey Backspace\nkey Backspace\nkey Backspace\nkey "
         "Backspace\nkey Backspace\n"
         "type COPY.GIF\nkey Enter\n");
@@ -176,13 +178,13 @@ TEST_F(FileCommands, SaveAsChartAndAsGifThenReopen)
     EXPECT_EQ(num(s, "current_file_type"), 2);
     EXPECT_EQ(s.at("file_name"), "A.PAV");
 
-    s = run("key Alt-G\nkey F\ntype COPY.GIF\nkey Enter\n");
+    s = run("key Alt-G\nkey F\ntype COPY.GIF\nkey Enter\nkey Esc\n");
     EXPECT_EQ(num(s, "NUM_OF_SYMBOLS"), 5);
 }
 
 TEST_F(FileCommands, SaveAndOpenAMotif)
 {
-    run("key Alt-G\nkey F\ntype A.GIF\nkey Enter\nkey Alt-7\nkey Enter\n");
+    run("key Alt-G\nkey F\ntype A.GIF\nkey Enter\nkey Esc\nkey Alt-7\nkey Enter\n");
     ASSERT_TRUE(fs::exists(dir / "LIB" / "A.GIF"));
     fs::remove(dir / "A.GIF");
     const auto s = run("key Alt-6\nkey F\ntype A.GIF\nkey Enter\n");

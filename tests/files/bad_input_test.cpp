@@ -54,6 +54,18 @@ TEST_F(Files, DamagedPicturesEndAsTheirResultSays)
          }),
          28},
         {"a block longer than the file", cut(good, good.size() - 4), 25},
+        {"every pixel, then the data stops without an end code",
+         gif([](GIFSPEC &s) { s.codes.pop_back(); }), 0},
+        {"every pixel, no end code, no terminator and no trailer", gif([](GIFSPEC &s) {
+             s.codes.pop_back();
+             s.terminator = s.trailer = false;
+         }),
+         0},
+        {"all but the last pixel, then no end code", gif([](GIFSPEC &s) {
+             s.codes.pop_back();
+             s.codes.pop_back();
+         }),
+         28},
         {"end code, then no terminator and no trailer",
          gif([](GIFSPEC &s) { s.terminator = s.trailer = false; }), 0},
         {"garbage after the trailer",

@@ -239,12 +239,12 @@ TEST_F(GridDraw, BlackAndWhiteAndBackgroundColouredStitches)
     DOSYMBOLS = 1;
     Draw_grid();
     int l = 0, r = 0;
-    EXPECT_EQ(square_pixels(-1, 1, darkest_color, &l, &r), 0)
-        << "a stitch in the background colour";
+    EXPECT_EQ(square_pixels(-1, 1, darkest_color, &l, &r), glyph_dots(symbol_table[6].symbol[0]))
+        << "a stitch in the background colour is drawn dark";
     BACKGROUND_STITCH = 1;
     Draw_grid();
     EXPECT_EQ(square_pixels(-1, 1, darkest_color, &l, &r), glyph_dots(symbol_table[6].symbol[0]))
-        << "drawn dark while the background is stitched";
+        << "and so while the background is stitched";
     BACKGROUND_STITCH = 0;
     BLACK_AND_WHITE = 1;
     Draw_grid();

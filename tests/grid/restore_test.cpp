@@ -62,7 +62,7 @@ TEST_F(Restore, AFileThatHasGoneShowsMessage57)
 
 TEST_F(Restore, APictureIsReadAgainAndItsFlossesMatched)
 {
-    begin("");
+    begin("key Esc\n");  // colour 0 of the picture stays the fabric
     picture(screen.out_dir + "/PIC.GIF");
     put_chart(2, 2, {1, 1, 1, 1});
     EXPECT_EQ(Restore_current_image(), 0);

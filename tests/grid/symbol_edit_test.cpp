@@ -99,6 +99,7 @@ TEST_F(EditSymbols, TheSquareShowsWhatWasWritten)
     current_symbol = 0xDF;  // a look-alike gets the underscore
     world_mouse_x = -2;
     Edit_symbols(13);
-    EXPECT_GT(square_pixels(-2, 0, symbol_table[0xDF].symbol_color),
+    // (its red is too close to the background's red to read: it is drawn dark)
+    EXPECT_GT(square_pixels(-2, 0, symbol_ink(symbol_table[0xDF].symbol_color, lightest_color)),
               glyph_dots(symbol_table[0xDF].symbol[0]));
 }

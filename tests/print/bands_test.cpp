@@ -184,6 +184,50 @@ TEST_F(Bands, EveryTenthGridLineIsDashed)
     }
 }
 
+// Pages that end just after a row of squares: the driver's form feed, then the header
+// again and that row printed again from its top. The heavy lines still fall below every
+// tenth chart row, counted once however often it was printed.
+TEST_F(Bands, HeavyLinesStayEveryTenChartRowsWhenRowsArePrintedAgainOnTheNextPage)
+{
+    const std::string names = "123456789abcdefghijklmnop";  // rows 1 ... 25, one square each
+    std::vector<std::string> text;
+    for (char c : names)
+        text.push_back(std::string(1, c));
+    chart_text(text);
+    render(35, 1, 1, 1);  // sets the strip up; the pages are rendered below
+    // header 10, its line 1, the top grid line, six rows of 11, then the seventh's squares
+    const int page_rows = 10 + 1 + 1 + 6 * 11 + 10;
+    int last_row = 0, printed = 0, repeats = 0;
+    bool after_squares = false;
+    std::vector<int> heavy_after;  // the chart row above each heavy line
+    for (int init = 1;; init = 0) {
+        if (printed > 0 && printed % page_rows == 0)
+            init = 2;
+        const int rc = Print_chart(init, 1, 1);
+        if (rc < 0 && rc != -3)
+            break;
+        ASSERT_LT(++printed, 2000);
+        const uint16_t p = patterns[0];
+        int row = 0, dot_row = 0;
+        for (int v = 1; v <= 25 && !row; v++)
+            for (int r = 0; r < 10 && !row; r++)
+                if (p == glyph(v, r))
+                    row = v, dot_row = r;
+        if (row) {
+            if (dot_row == 0)
+                repeats += row == last_row;
+            last_row = row;
+            after_squares = true;
+        } else {
+            if (p == 0x01F)
+                heavy_after.push_back(after_squares ? last_row : -1);
+            after_squares = false;
+        }
+    }
+    EXPECT_GT(repeats, 0) << "rows were printed again at page tops";
+    EXPECT_EQ(heavy_after, (std::vector<int>{10, 20}));
+}
+
 TEST_F(Bands, WithoutTheKeyTheStripEndsAfterTheBlankBand)
 {
     chart_text({"1"});

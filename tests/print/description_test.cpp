@@ -27,7 +27,7 @@ TEST_F(Print, TheShippedDescriptionsAreRead)
     const struct {
         const char *file;
         int bits, choices;
-    } cases[] = {{"hp-pcl.cfg", 1, 5}, {"epson-escp24.cfg", 8, 4}, {"epson-fx9.cfg", 8, 4}};
+    } cases[] = {{"hp-pcl.cfg", 1, 5}, {"epson-escp24.cfg", 8, 3}, {"epson-fx9.cfg", 8, 3}};
     for (const auto &c : cases) {
         const Bytes b =
             read_bytes(std::filesystem::path(PAVLOM_SOURCE_DIR) / "data/printers" / c.file);
@@ -35,8 +35,13 @@ TEST_F(Print, TheShippedDescriptionsAreRead)
         ASSERT_EQ(parse(std::string(b.begin(), b.end()), &d), 0) << c.file;
         EXPECT_EQ(d.Bits_per_dot, c.bits) << c.file;
         int choices = 0;
-        for (int k = 0; k < d.count; k++)
+        for (int k = 0; k < d.count; k++) {
             choices += is_dpi_choice(&d.records[k]);
+            // Quadruple density (ESC Z) leaves out every other dot of a run: grid lines
+            // and symbols would print broken.
+            EXPECT_FALSE(d.records[k].codes[0] == 0x1B && d.records[k].codes[1] == 'Z')
+                << c.file << " record " << k;
+        }
         EXPECT_EQ(choices, c.choices) << c.file;
     }
 }

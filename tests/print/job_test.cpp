@@ -267,7 +267,9 @@ TEST(PrintJob, WithoutADescriptionTheDialogOffersTheFileAndThePrinterSaysSo)
 TEST(PrintJob, PagesPrintedIntoAPicture)
 {
     const fs::path dir = start_dir(pcl("TEST?PCL?1,6.5,11,100,8"), 3, 2, "[1, 2, 3, 3, 0, 1]");
-    const auto r = headless::run(dir, OPEN + "key Alt-W\nkey G\nkey Enter\nkey Enter\nstate end\n");
+    // Esc: colour 0 stays the fabric.
+    const auto r =
+        headless::run(dir, OPEN + "key Esc\nkey Alt-W\nkey G\nkey Enter\nkey Enter\nstate end\n");
     ASSERT_EQ(r.status, 0);
     const fs::path picture = dir / "PAVPRT" / "A.GIF";
     ASSERT_TRUE(fs::exists(picture));
@@ -306,6 +308,63 @@ TEST(PrintJob, PagesPrintedIntoAPicture)
     EXPECT_EQ(rows[33][0], '.') << "the key has no border";
     EXPECT_EQ(rows[h - 1], std::string(386, '.')) << "the rows after the key are white";
     fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace printtest
+
+namespace printtest {
+namespace {
+
+// The resolution dialog's estimate for the resolution chosen is what the job prints: as
+// many strips (their pages each end with a form feed, the strips too) and pages as it
+// says, for paper sizes and resolutions that give one strip and one page, several pages,
+// several strips, and a key strip of its own.
+TEST(PrintJob, TheDialogsEstimateIsWhatTheJobPrints)
+{
+    const struct {
+        const char *paper;  // width, height (0: continuous)
+        int w, h;           // the chart
+        int choice;         // 1: 75 dpi, 2: 100, 3: 150
+    } cases[] = {
+        {"6.5,11", 3, 2, 1},   {"6.5,11", 3, 2, 3}, {"4,3", 30, 40, 1},     {"4,3", 30, 40, 2},
+        {"8.5,11", 60, 90, 3}, {"3,0", 40, 20, 2},  {"8.5,14", 120, 60, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.paper) + " " + std::to_string(c.w) + "x" + std::to_string(c.h) +
+                     " choice " + std::to_string(c.choice));
+        const std::string description =
+            std::string("TEST?PCL?1,") + c.paper + ",100,8\nII 0,2,0," + ESC +
+            "E NONE 0\nGI 75,6,0," + ESC + "*t75R NONE 0\nGI 100,7,0," + ESC +
+            "*t100R NONE 0\nGI 150,7,0," + ESC + "*t150R NONE 0\nGL 0,3,1," + ESC +
+            "*baW NONE 0\nGE 0,4,0," + ESC + "*rB NONE 0\n";
+        const fs::path dir =
+            start_dir(description, c.w, c.h,
+                      "[1 + (i % 3) for i in range(" + std::to_string(c.w * c.h) + ")]");
+        const auto r = headless::run(dir, OPEN + "key Alt-W\nkey P\nkey Enter\nstate dialog\nkey " +
+                                              std::to_string(c.choice) +
+                                              "\nkey Enter\nstate done\nkey Enter\n");
+        ASSERT_EQ(r.status, 0);
+        const auto dialog = headless::read_state(r.out / "dialog.txt");
+        const std::string estimate = dialog.count("dpi_estimate_" + std::to_string(c.choice - 1))
+                                         ? dialog.at("dpi_estimate_" + std::to_string(c.choice - 1))
+                                         : "";
+        int strips_said = 0, pages_said = 0;
+        char strip_word[16] = "", page_word[16] = "";
+        ASSERT_EQ(std::sscanf(estimate.c_str(), "%d %15[a-z], %d %15[a-z]", &strips_said,
+                              strip_word, &pages_said, page_word),
+                  4)
+            << estimate;
+        EXPECT_STREQ(strip_word, strips_said == 1 ? "strip" : "strips");
+        EXPECT_STREQ(page_word, pages_said == 1 ? "page" : "pages");
+
+        // A sheet ends with every form feed.
+        const auto sheets = strips(read_bytes(r.out / "printer-1.prn"));
+        EXPECT_EQ(int(sheets.size()), pages_said) << estimate;
+        const auto done = headless::read_state(r.out / "done.txt");
+        EXPECT_EQ(headless::num(done, "shown_message"), -1);
+        fs::remove_all(dir);
+    }
 }
 
 }  // namespace

@@ -123,8 +123,9 @@ TEST_F(PdfRun, TheCommandLineAnswersWithAClearStatus)
 }
 
 // The keys that write the whole chart through the print dialog as a PDF file in the
-// print directory (PAVPRT\PHOTO.PDF), after opening photo.gif.
-const std::string open_photo = "key Alt-G\nkey F\ntype photo.gif\nkey Enter\n";
+// print directory (PAVPRT\PHOTO.PDF), after opening photo.gif (whose colour 0 stays the
+// fabric, as the command line leaves it).
+const std::string open_photo = "key Alt-G\nkey F\ntype photo.gif\nkey Enter\nkey Esc\n";
 
 TEST_F(PdfRun, TheDialogWritesTheSamePdfAsTheCommandLine)
 {

@@ -74,7 +74,7 @@ TEST(RowColumnRun, AddOnTheLeftThenDeleteTheTopRow)
     const fs::path dir = headless::make_start_dir("rowcol", true);
     write_gif(dir / "A.GIF");
     const std::string script =
-        "key Alt-G\nkey F\ntype A.GIF\nkey Enter\n"
+        "key Alt-G\nkey F\ntype A.GIF\nkey Enter\nkey Esc\n"
         "state opened\n"
         // add 2 on the left: the count field starts at 1
         "key Alt-2\nkey A\nkey L\nkey #\nkey Del\ntype 2\nshot dialog\nkey Enter\nkey Enter\n"

@@ -35,7 +35,7 @@ void write_picture(const fs::path &file)
               0);
 }
 
-const char *open_picture = "key Alt-G\nkey F\ntype a.gif\nkey Enter\n";
+const char *open_picture = "key Alt-G\nkey F\ntype a.gif\nkey Enter\nkey Esc\n";
 
 class SizingProgram : public ::testing::Test {
   protected:

@@ -25,7 +25,7 @@ void write_picture(const fs::path &file)
               0);
 }
 
-const char *const OPEN = "key Alt-G\nkey F\ntype a.gif\nkey Enter\n";
+const char *const OPEN = "key Alt-G\nkey F\ntype a.gif\nkey Enter\nkey Esc\n";
 
 class Chooser : public ::testing::Test {
   protected:

@@ -82,10 +82,12 @@ class Viewer : public ::testing::Test {
         if (!HasFailure())
             fs::remove_all(dir);
     }
-    void run(const std::string &script)
+    // Esc answers the question about colour 0, for pictures that use it.
+    void run(const std::string &script, bool uses_colour_zero = true)
     {
-        const auto r =
-            headless::run(dir, "key Alt-G\nkey F\ntype a.gif\nkey Enter\nstate opened\n" + script);
+        const auto r = headless::run(dir, std::string("key Alt-G\nkey F\ntype a.gif\nkey Enter\n") +
+                                              (uses_colour_zero ? "key Esc\n" : "") +
+                                              "state opened\n" + script);
         EXPECT_EQ(r.status, 0);
         out = r.out;
         opened = headless::read_state(out / "opened.txt");
@@ -233,7 +235,7 @@ TEST_F(Viewer, PageDownScrollsOnlyALongList)
         cells.push_back(i);
     }
     write_picture(dir / "A.GIF", 5, 4, palette, cells);
-    run("key Alt-1\nkey PgDn\nshot paged\nkey PgDn\nshot again\nkey Enter\n");
+    run("key Alt-1\nkey PgDn\nshot paged\nkey PgDn\nshot again\nkey Enter\n", false);
     const auto colours = colour_lines(out / "opened.txt");
     ASSERT_EQ(colours.size(), 20u);
     const auto paged = headless::read_png(out / "paged.png");

@@ -34,7 +34,7 @@ std::string menu_entry(int n)
     return s + "key Enter\n";
 }
 
-const std::string OPEN_BIG = "key Alt-G\nkey F\ntype B.GIF\nkey Enter\n";
+const std::string OPEN_BIG = "key Alt-G\nkey F\ntype B.GIF\nkey Enter\nkey Esc\n";
 // Saves the chart as OUT.GIF (the name offered is B.GIF).
 const std::string SAVE_OUT = "key Alt-A\nkey F\nkey End\nkey Backspace\nkey Backspace\nkey "
                              "Backspace\nkey Backspace\nkey Backspace\ntype OUT.GIF\nkey Enter\n";
@@ -375,6 +375,7 @@ TEST_F(Viewer, StretchedMotifsArePlacedOnlyInsideTheChart)
     std::string wider;
     for (int i = 0; i < 20; ++i)
         wider += "key Right\n";
+    fs::remove(dir / "OUT.GIF");  // else the save asks before it replaces the first run's
     go(OPEN_BIG + place + menu_entry(3) + wider + "key Enter\n" + menu_entry(0) +
        "state refused\nkey Enter\nkey Esc\nstate left\n" + SAVE_OUT);
     EXPECT_EQ(num(state("refused"), "shown_message"), 46);

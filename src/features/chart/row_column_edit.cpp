@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/chart_changes.h"
 #include "core/grid_geometry.h"
 #include "core/input.h"
 #include "core/messages.h"
@@ -81,6 +82,7 @@ static void Clear_this_row(int j, int a, int b)
     GXGETVIRTUALSCANLINE(&all_symbols, j, this_row);
     std::memset(this_row + a, 0, size_t(b - a + 1));
     GXSETVIRTUALSCANLINE(&all_symbols, j, this_row);
+    mark_chart_changed();
 }
 
 // In every chart row: world columns from ... from + count - 1 move to start at `to`
@@ -98,6 +100,7 @@ static void shift_columns(int from, int to, int count, int clear_a, int clear_b,
         GXSETVIRTUALSCANLINE(&all_symbols, r, this_row);
         updateWait(wait, r - start_row + 1, Image_height);
     }
+    mark_chart_changed();
 }
 
 // World row `to` takes the contents of world row `from` (blank when `from` lies outside
@@ -112,6 +115,7 @@ static void copy_row(int from, int to)
     else
         std::memset(this_row, 0, size_t(max_width));
     GXSETVIRTUALSCANLINE(&all_symbols, j, this_row);
+    mark_chart_changed();
 }
 
 // World rows a ... b cleared across the chart's columns.

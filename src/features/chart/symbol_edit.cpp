@@ -8,9 +8,11 @@
 #include <memory>
 #include <new>
 
+#include "core/chart_changes.h"
 #include "core/grid_geometry.h"
 #include "core/input.h"
 #include "core/messages.h"
+#include "core/palette.h"
 #include "core/setup_pages.h"
 #include "core/shared_state.h"
 #include "gui/button.h"
@@ -66,15 +68,14 @@ void Edit_symbols(int key_input)
     const uint8_t old = this_row[col];
 
     GRDISPLAYMOUSE(0);
-    GRSETCOLOR(BLACK_AND_WHITE ? darkest_color : symbol_table[index].symbol_color);
+    GRSETCOLOR(BLACK_AND_WHITE ? darkest_color
+                               : symbol_ink(symbol_table[index].symbol_color, lightest_color));
     if (index != 0) {
         out_symbol(x, y, symbol_table[index].symbol[0]);
     } else if (!BACKGROUND_STITCH) {
         GRSETCOLOR(lightest_color);
         out_symbol(x, y, symbol_table[old].symbol[0]);
     } else {
-        if (symbol_table[0].symbol_color == lightest_color)
-            GRSETCOLOR(darkest_color);
         out_symbol(x, y, symbol_table[0].symbol[0]);
         underscore(x, y);
     }
@@ -84,6 +85,8 @@ void Edit_symbols(int key_input)
 
     this_row[col] = index;
     GXSETVIRTUALSCANLINE(&all_symbols, row, this_row);
+    if (old != index)
+        mark_chart_changed();
     if (old == 0 && index != 0)
         ++NUM_OF_SYMBOLS;
     else if (old != 0 && index == 0)
@@ -114,13 +117,15 @@ static bool look_alike(char c)
 }
 
 // The marks beside box i: a bar for a symbol shown in darkest_color because its own colour
-// is the background's, the underscore of look-alikes and of the background stitch.
+// is too close to the background's, the underscore of look-alikes and of the background
+// stitch.
 static void box_marks(const CHECKBOX &cb, int i)
 {
     const int x = cb.frame.right + 8, y = cb.frame.top + 2;
     GRSETTEXTSTYLE(default_text, gxTEXT_TRANSPARENT);
     GRSETCOLOR(darkest_color);
-    if (symbol_table[i].symbol_color == lightest_color) {
+    const int own = symbol_table[i].symbol_color;
+    if (symbol_ink(own, lightest_color) != own) {
         GRMOVETO(x, y);
         GROUTTEXT(" |");
     }
@@ -230,7 +235,7 @@ int Show_symbols(uint8_t message)
     int x = r.left + 2, y = r.top + 2 + FONTDEEP + 4;
     for (int i = 0; i < BOXES; ++i) {
         const symbol_colors &s = symbol_table[i];
-        const int colour = s.symbol_color == lightest_color ? darkest_color : s.symbol_color;
+        const int colour = symbol_ink(s.symbol_color, lightest_color);
         addCheckbox(&w, &boxes[i], x, y, s.symbol, 0, 1, 0, colour);
         box_marks(boxes[i], i);
         x += BOX_STEP_X;
@@ -351,6 +356,7 @@ void Remap_symbols(const uint8_t *to, const char *wait_text)
             // a stitch mapped onto the background stitch leaves a blank cell
             change += (to[v] == 0) ? -1 : (v == 0 ? 1 : 0);
             this_row[c] = to[v];
+            mark_chart_changed();
         }
         GXSETVIRTUALSCANLINE(&all_symbols, r, this_row);
     }

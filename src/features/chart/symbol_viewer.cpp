@@ -19,8 +19,10 @@
 #include <string>
 #include <vector>
 
+#include "core/chart_changes.h"
 #include "core/input.h"
 #include "core/messages.h"
+#include "core/palette.h"
 #include "core/shared_state.h"
 #include "features/chart/row_column_edit.h"
 #include "features/chart/symbol_edit.h"
@@ -129,7 +131,7 @@ void drawSuperList(SUPERLIST *l)
             // the symbol again, in its own colour, over the line's first character
             GRSETTEXTSTYLE(default_text, gxTEXT_OPAQUE);
             const int colour = symbol_table[s].symbol_color;
-            GRSETCOLOR(colour == lightest_color ? darkest_color : colour);
+            GRSETCOLOR(symbol_ink(colour, lightest_color));
             const char symbol[2] = {symbol_table[s].symbol[0] ? symbol_table[s].symbol[0] : ' ', 0};
             GRMOVETO(l->x + 8, y);
             GROUTTEXT(symbol);
@@ -488,6 +490,7 @@ static void save_entry(int e, const char *name, const char *number, GXHEADER *st
     std::snprintf(symbol_table[s].dmc_color_name, sizeof symbol_table[s].dmc_color_name, "%s",
                   name);
     symbol_table[s].dmc_symbol_color = int16_t(std::atoi(number));
+    mark_chart_changed();
     build_line(line, e, separator, false);
     GXSETVIRTUALSCANLINE(store, e, line);
 }

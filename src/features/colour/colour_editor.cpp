@@ -12,6 +12,7 @@
 #include <memory>
 #include <new>
 
+#include "core/chart_changes.h"
 #include "core/floss_match.h"
 #include "core/input.h"
 #include "core/library_text.h"
@@ -196,12 +197,15 @@ int Show_colors(uint8_t message)
         const uint8_t p = color_table[c].fi_entry;
         if (message == 0) {
             symbol_colors &s = symbol_table[current_symbol];
+            if (s.symbol_color != c)
+                mark_chart_changed();
             s.symbol_color = int16_t(c);
             Set_up_pages(1);
             s.dmc_symbol_color = symbol_table[p].dmc_symbol_color;
             std::memcpy(s.dmc_color_name, symbol_table[p].dmc_color_name, sizeof s.dmc_color_name);
             REDRAW = 1;
         } else if (Do_RGB_color(p, uint8_t(c)) != -1) {
+            mark_chart_changed();
             Find_darkest_lightest(1);
             in_file = dos_fopen(rgb_file_here ? rgb_file_here : "", "rb");
             if (!in_file)

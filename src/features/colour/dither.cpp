@@ -8,7 +8,9 @@
 // walk stitch by stitch, although three rows are walked side by side (each row's walk
 // depends on its stitch before, so one walk alone would leave the processor waiting).
 // The pass reads and writes the chart a row at a time, polling for an abort before
-// every stitch it copies; an aborted pass leaves the rows it was on unwritten.
+// every stitch it copies; an aborted pass leaves the rows it was on unwritten. Blank
+// cells stay blank and take no part: they hand on no error, and what their neighbours
+// give them is dropped. Stitches take the thread colours, entries 1 and up.
 #include "features/colour/dither.h"
 
 #include <algorithm>
@@ -318,7 +320,12 @@ template <uint16_t TYPE, bool POLL>
     constexpr int DIVISOR = TYPE == DITHER_FLOYD ? 16 : (TYPE == DITHER_BURKES ? 32 : 42);
     constexpr int NEXT = TYPE == DITHER_FLOYD ? 7 : 8;
     NEAREST_ENTRY m;
-    const __m128i err = nearest_error(quads, tags, nearest, w.now, &m);
+    __m128i err = nearest_error(quads, tags, nearest, w.now, &m);
+    // A blank cell stays blank and hands on no error; what it was given is dropped.
+    if (w.written[x] == 0) {
+        err = _mm_setzero_si128();
+        m = 0;
+    }
     _mm_storel_epi64((__m128i *)&w.err[3 * x], err);  // the fourth lane: the next one's
     if constexpr (TYPE == DITHER_REMAP)
         w.now = w.after;
@@ -347,8 +354,13 @@ inline bool walk_step(WALK &w, int x, const NEAREST_ENTRY (*quads)[4], const uin
     const int16_t *next_share = share_table<NEXT, DIVISOR>.of + 255;
     const int16_t *far_share = share_table<4, DIVISOR>.of + 255;
     const int r = w.nr, g = w.ng, b = w.nb;
-    const NEAREST_ENTRY m = nearest_entry(quads, tags, nearest, r, g, b);
-    const int er = r - int(m & 255), eg = g - int((m >> 8) & 255), eb = b - int((m >> 16) & 255);
+    NEAREST_ENTRY m = nearest_entry(quads, tags, nearest, r, g, b);
+    int er = r - int(m & 255), eg = g - int((m >> 8) & 255), eb = b - int((m >> 16) & 255);
+    // A blank cell stays blank and hands on no error; what it was given is dropped.
+    if (w.written[x] == 0) {
+        m = 0;
+        er = eg = eb = 0;
+    }
     const int16_t *line = w.line;
     w.err[3 * x] = int16_t(er);
     w.err[3 * x + 1] = int16_t(eg);
@@ -616,7 +628,7 @@ int8_t ditherfile()
     rows.store.reset(new (std::nothrow) uint8_t[2 * WALKS * bytes]());
     NEAREST_CACHE nearest;
     if (!rows.store ||
-        nearest_begin(&nearest, reduce_state.palette, 1 << reduce_state.ditherbits) != 0) {
+        nearest_begin(&nearest, reduce_state.palette, 1 << reduce_state.ditherbits, 1) != 0) {
         closeWait(w);
         Error_message(MSG_NO_MEMORY, MSG_ORDINARY);
         return -1;

@@ -21,9 +21,10 @@ enum {
 
 static const int WEIGHT[3] = {3, 4, 2};
 
-int nearest_begin(NEAREST_CACHE *c, const uint8_t *palette, int num_colors)
+int nearest_begin(NEAREST_CACHE *c, const uint8_t *palette, int num_colors, int first)
 {
     c->num_colors = std::clamp(num_colors, 0, 256);
+    c->first = std::clamp(first, 0, c->num_colors);
     memcpy(c->palette, palette, size_t(c->num_colors) * 3);
     c->candidates.clear();
     c->block_entries.clear();
@@ -90,10 +91,10 @@ static const uint8_t *block_list(NEAREST_CACHE *c, int size, const int *pos, int
     if (at == NOT_LISTED) {
         uint8_t all[256], out[256];
         const uint8_t *from = all;
-        int n = c->num_colors;
+        int n = c->num_colors - c->first;
         if (size == 64) {
             for (int i = 0; i < n; i++)
-                all[i] = uint8_t(i);
+                all[i] = uint8_t(c->first + i);
         } else {
             const int outer[3] = {pos[0] >> 1, pos[1] >> 1, pos[2] >> 1};
             from = block_list(c, 2 * size, outer, &n);
@@ -188,8 +189,8 @@ static uint32_t list_cube(NEAREST_CACHE *c, size_t cube)
 
 NEAREST_ENTRY nearest_rest(NEAREST_CACHE *c, int r, int g, int b)
 {
-    if (c->num_colors == 0)
-        return 0;
+    if (c->num_colors <= c->first)
+        return NEAREST_ENTRY(c->first) << 24;
     const size_t cube = nearest_cube(r, g, b);
     uint32_t tag = c->tags[cube];
     if (tag == 0)

@@ -21,6 +21,7 @@ using NEAREST_ENTRY = uint32_t;
 struct NEAREST_CACHE {
     uint8_t palette[256][3] = {};
     int num_colors = 0;
+    int first = 0;  // the lowest entry searched
     // Per cube: the first four entries of its list (a shorter list repeats its last).
     std::unique_ptr<NEAREST_ENTRY[][4]> quads;
     // Per cube: 0 while not listed; 1 when the four are the whole list; else the rest
@@ -34,9 +35,9 @@ struct NEAREST_CACHE {
     std::vector<uint8_t> block_entries;
 };
 
-// Prepares c for palette entries 0 ... num_colors - 1 (the palette is copied).
-// 0, or -1 when out of memory (c then has no colours).
-int nearest_begin(NEAREST_CACHE *c, const uint8_t *palette, int num_colors);
+// Prepares c for palette entries first ... num_colors - 1 (the palette is copied); the
+// entries are still numbered from 0. 0, or -1 when out of memory (c then has no colours).
+int nearest_begin(NEAREST_CACHE *c, const uint8_t *palette, int num_colors, int first = 0);
 // The nearest entry for a cube whose tag is not 1 (listing the cube when needed).
 NEAREST_ENTRY nearest_rest(NEAREST_CACHE *c, int r, int g, int b);
 
@@ -155,7 +156,7 @@ inline size_t nearest_cube(int r, int g, int b)
 
 inline uint8_t nearest_find(NEAREST_CACHE *c, uint8_t r, uint8_t g, uint8_t b)
 {
-    if (c->num_colors == 0)
-        return 0;
+    if (c->num_colors <= c->first)
+        return uint8_t(c->first);
     return uint8_t(nearest_entry(c->quads.get(), c->tags.get(), c, r, g, b) >> 24);
 }

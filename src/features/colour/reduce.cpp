@@ -12,6 +12,7 @@
 #include <memory>
 #include <new>
 
+#include "core/chart_changes.h"
 #include "core/floss_match.h"
 #include "core/input.h"
 #include "core/median_cut.h"
@@ -96,12 +97,12 @@ uint8_t putline(const uint8_t *this_line, int i)
 
 // --- nearest colour and remap -----------------------------------------------------------
 
-uint8_t FindNearestmatch(uint8_t r, uint8_t g, uint8_t b, uint8_t num_colors)
+uint8_t FindNearestmatch(uint8_t r, uint8_t g, uint8_t b, uint8_t num_colors, uint8_t first)
 {
     const uint8_t *palette = reduce_state.palette;
     int32_t best = 1000000;
-    uint8_t best_index = 0;
-    for (int i = 0; i < num_colors; i++) {
+    uint8_t best_index = first;
+    for (int i = first; i < num_colors; i++) {
         const int dr = r - palette[3 * i], dg = g - palette[3 * i + 1], db = b - palette[3 * i + 2];
         const int32_t d = 3 * dr * dr + 4 * dg * dg + 2 * db * db;
         if (d < best) {
@@ -115,12 +116,13 @@ uint8_t FindNearestmatch(uint8_t r, uint8_t g, uint8_t b, uint8_t num_colors)
 int8_t Remap_only()
 {
     // Indices 2^bits_per_pixel and up are not used by the chart; they get a target
-    // too, so that no byte of a row can read past the map.
+    // too, so that no byte of a row can read past the map. A blank stays blank.
     uint8_t map[256];
     const uint8_t colours = uint8_t(1 << reduce_state.ditherbits);
-    for (int i = 0; i < 256; i++)
+    map[0] = 0;
+    for (int i = 1; i < 256; i++)
         map[i] = FindNearestmatch(fi.palette[3 * i], fi.palette[3 * i + 1], fi.palette[3 * i + 2],
-                                  colours);
+                                  colours, 1);
     WINDOW *w = openWait(reduce_prompt(TX_MOVING), 1);
     for (int i = 0; i < Image_height; i++) {
         if (Check_abort() == KEY_ESC) {
@@ -157,7 +159,8 @@ int8_t quantize()
     GRCLEARVIEWPORT();
     GRSETACTIVEPAGE(0);
     GXSETPAGE(0);
-    const int Color_Count = 1 << reduce_state.ditherbits;
+    // Entry 0 is the fabric: the thread colours are entries 1 ... 2^ditherbits - 1.
+    const int Color_Count = (1 << reduce_state.ditherbits) - 1;
     auto ColorArrayEntries = try_alloc<QCOLOUR>(HISTOGRAM_CELLS);
     auto NewColorSubdiv = try_alloc<NEWCOLOUR>(BOXES);
     if (!ColorArrayEntries || !NewColorSubdiv)
@@ -170,11 +173,8 @@ int8_t quantize()
         ColorArrayEntries[k].Pnext = nullptr;
     }
 
-    // The cell of every palette index, so that a pixel costs one look-up.
-    int cell_of[256];
-    for (int v = 0; v < 256; v++)
-        cell_of[v] = ((fi.palette[3 * v] >> 4) << 8) + ((fi.palette[3 * v + 1] >> 4) << 4) +
-                     (fi.palette[3 * v + 2] >> 4);
+    // Stitches per palette index; blank cells (index 0) are not counted.
+    int64_t of_index[256] = {};
     WINDOW *w = openWait(reduce_prompt(TX_HISTOGRAM), 1);
     uint8_t *image_line = reduce_state.image_line;
     for (int y = 0; y < Image_height; y++) {
@@ -184,9 +184,29 @@ int8_t quantize()
             return -1;
         }
         for (int x = 0; x < Image_width; x++)
-            ColorArrayEntries[cell_of[image_line[x]]].Count++;
+            of_index[image_line[x]]++;
     }
     closeWait(w);
+    of_index[0] = 0;
+
+    // Each cell's count and the mean of the 8-bit colours that fell into it.
+    auto sum = try_alloc<int64_t>(size_t(HISTOGRAM_CELLS) * 3);
+    if (!sum)
+        return -1;
+    int32_t stitches = 0;
+    for (int v = 1; v < 256; v++) {
+        if (of_index[v] == 0)
+            continue;
+        const uint8_t *c = &fi.palette[3 * v];
+        const int k = ((c[0] >> 4) << 8) + ((c[1] >> 4) << 4) + (c[2] >> 4);
+        ColorArrayEntries[k].Count += int32_t(of_index[v]);
+        stitches += int32_t(of_index[v]);
+        for (int a = 0; a < 3; a++)
+            sum[3 * k + a] += of_index[v] * c[a];
+    }
+    for (int k = 0; k < HISTOGRAM_CELLS; k++)
+        for (int a = 0; a < 3 && ColorArrayEntries[k].Count > 0; a++)
+            ColorArrayEntries[k].Mean[a] = uint8_t(sum[3 * k + a] / ColorArrayEntries[k].Count);
 
     for (int i = 0; i < BOXES; i++) {
         NewColorSubdiv[i] = {};
@@ -202,27 +222,29 @@ int8_t quantize()
             entries++;
         }
     NewColorSubdiv[0].NumEntries = uint16_t(entries);
-    NewColorSubdiv[0].Count = int32_t(Image_width) * int32_t(Image_height);
+    NewColorSubdiv[0].Count = stitches;
 
     int NewColorMapSize = 1;
     if (dividemap(NewColorSubdiv.get(), Color_Count, &NewColorMapSize) == 0)
         return -1;
 
     uint8_t *palette = reduce_state.palette;
+    memcpy(palette, fi.palette, 3);
     for (int i = NewColorMapSize; i < Color_Count; i++)
-        palette[3 * i] = palette[3 * i + 1] = palette[3 * i + 2] = 255;
+        palette[3 * (i + 1)] = palette[3 * (i + 1) + 1] = palette[3 * (i + 1) + 2] = 255;
     w = openWait(reduce_prompt(TX_PALETTE), 0);
     for (int i = 0; i < NewColorMapSize; i++) {
         updateWait(w, i, NewColorMapSize);
         const NEWCOLOUR &box = NewColorSubdiv[i];
         if (box.NumEntries == 0)
             continue;
-        int32_t sum[3] = {0, 0, 0};
+        // Each cell counts once, whatever its stitches, with its own mean colour.
+        int32_t total[3] = {0, 0, 0};
         for (const QCOLOUR *c = box.QuantizedColors; c; c = c->Pnext)
             for (int a = 0; a < 3; a++)
-                sum[a] += c->RGB[a];
+                total[a] += c->Mean[a];
         for (int a = 0; a < 3; a++)
-            palette[3 * i + a] = uint8_t(sum[a] * 16 / box.NumEntries);
+            palette[3 * (i + 1) + a] = uint8_t(total[a] / box.NumEntries);
     }
     closeWait(w);
     return 0;
@@ -238,28 +260,39 @@ static int create_image(GXHEADER *image, int dtype, int width, int height)
     return -1;
 }
 
-// The kit's ordered dither converts the whole picture, in place; the cells around the
-// chart are blanked again afterwards, since they hold no stitches.
+// The kit's ordered dither converts the whole picture into a scratch picture, onto the
+// thread colours alone; the stitches then take their results, and every blank cell
+// (inside the chart or around it) stays blank.
 int8_t ordered_dither()
 {
+    GXHEADER scratch = {};
+    if (create_image(&scratch, all_symbols.dtype, all_symbols.hres, all_symbols.vres) != 0) {
+        Error_message(MSG_REDUCE, MSG_ORDINARY);
+        return -1;
+    }
     WINDOW *w = openWait(reduce_prompt(TX_ORDERED), 0);
-    GXSETCONVERTPALETTE(gxPAL_RGB8, reduce_state.palette, 1 << reduce_state.ditherbits);
-    const int result = GXVIRTUALCONVERT(&all_symbols, fi.palette, &all_symbols);
-    for (int y = 0; y < all_symbols.vres && result == gxSUCCESS; y++) {
-        const bool in_chart = y >= start_row && y <= end_row;
-        if (in_chart && start_col == 0 && end_col == all_symbols.hres - 1)
-            continue;
-        if (in_chart) {
-            GXGETVIRTUALSCANLINE(&all_symbols, y, this_row);
+    const int threads = (1 << reduce_state.ditherbits) - 1;
+    GXSETCONVERTPALETTE(gxPAL_RGB8, reduce_state.palette + 3, threads);
+    const int result = GXVIRTUALCONVERT(&all_symbols, fi.palette, &scratch);
+    std::unique_ptr<uint8_t[]> dithered(new (std::nothrow) uint8_t[size_t(scratch.bplin)]);
+    const bool done = result == gxSUCCESS && dithered;
+    for (int y = 0; y < all_symbols.vres && done; y++) {
+        GXGETVIRTUALSCANLINE(&all_symbols, y, this_row);
+        if (y < start_row || y > end_row) {
+            memset(this_row, 0, size_t(all_symbols.hres));
+        } else {
+            GXGETVIRTUALSCANLINE(&scratch, y, dithered.get());
             memset(this_row, 0, size_t(start_col));
             memset(this_row + end_col + 1, 0, size_t(all_symbols.hres - end_col - 1));
-        } else {
-            memset(this_row, 0, size_t(all_symbols.hres));
+            for (int x = start_col; x <= end_col; x++)
+                if (this_row[x] != 0)
+                    this_row[x] = uint8_t(dithered[size_t(x)] + 1);
         }
         GXSETVIRTUALSCANLINE(&all_symbols, y, this_row);
     }
+    GXDESTROYVIRTUAL(&scratch);
     closeWait(w);
-    return result == gxSUCCESS ? 0 : -1;
+    return done ? 0 : -1;
 }
 
 // Remap or diffusion with the chart's cells kept aside; an abort puts them back.
@@ -309,6 +342,7 @@ static int reduce_now()
     if (moved == 0)
         moved = rs.dithertype == DITHER_ORDERED ? ordered_dither() : move_stitches();
     if (moved == 0) {
+        mark_chart_changed();
         memcpy(fi.palette, rs.palette, 768);
         bits_per_pixel = uint8_t(rs.ditherbits);
         NUM_OF_SYMBOLS = count_stitches();

@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "core/palette.h"
 #include "core/shared_state.h"
 #include "gui/scrollbar.h"
 #include "kit/gx_display.h"
@@ -135,9 +136,8 @@ void Do_symbols()
                 continue;
             const uint8_t v = this_row[k];
             const symbol_colors &e = symbol_table[v];
-            int colour = BLACK_AND_WHITE ? darkest_color : e.symbol_color;
-            if (BACKGROUND_STITCH && e.symbol_color == bk)
-                colour = darkest_color;
+            // A symbol too pale to read on the background is drawn in the darkest colour.
+            const int colour = BLACK_AND_WHITE ? darkest_color : symbol_ink(e.symbol_color, bk);
             // On the cleared area a glyph in the background colour shows nothing; drawn,
             // it would only wipe the dots of the heavy line it overlaps.
             if (colour == bk)

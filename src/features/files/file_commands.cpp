@@ -6,13 +6,18 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
+#include "core/chart_changes.h"
 #include "core/floss_match.h"
 #include "core/grid_geometry.h"
+#include "core/library_text.h"
 #include "core/messages.h"
 #include "core/setup_pages.h"
 #include "core/shared_state.h"
+#include "features/files/colour_zero.h"
 #include "features/files/gif_reader.h"
 #include "features/files/gif_writer.h"
 #include "features/files/picture_import.h"
@@ -23,6 +28,12 @@
 #include "kit/save_file.h"
 
 namespace {
+
+// A save over this file goes ahead without a question: the file the chart was last
+// saved to, or the chart file it was opened from (never the picture it was made from).
+struct {
+    char own_file[PATH_CHARS] = "";
+} saves = {};
 
 struct FILE_TYPE {
     char **directory;       // the folder variable the type starts in and updates
@@ -116,8 +127,11 @@ int16_t open_file(uint8_t type, const std::string &folder, const char *name)
     }
     if (type == 5) {
         // A damaged table is refused; the one in use stays the floss table.
-        if (Assign_dmc_to_rgb(input_file_name) == 0)
+        if (Assign_dmc_to_rgb(input_file_name) == 0) {
             copy_path(rgb_file_here, input_file_name);
+            if (NUM_OF_SYMBOLS > 0)
+                mark_chart_changed();  // the chart's flosses come from the new table
+        }
         return -1;
     }
     GRDISPLAYMOUSE(0);
@@ -143,8 +157,16 @@ int16_t open_file(uint8_t type, const std::string &folder, const char *name)
     }
     if (r < 0 || (type != 1 && type != 2))
         return r;
-    if (type == 1 || replace_chart_flosses())
+    if (type == 1)
+        Offer_colour_zero();
+    mark_chart_saved(input_file_name);
+    std::snprintf(saves.own_file, PATH_CHARS, "%s", type == 2 ? input_file_name : "");
+    if (type == 1 || replace_chart_flosses()) {
         match_flosses();
+        // A chart file's own flosses matched again differ from the file's.
+        if (type == 2)
+            mark_chart_changed();
+    }
     Set_up_pages(0);
     REDRAW = 1;
     current_file_type = type;
@@ -164,20 +186,103 @@ std::string with_extension(const char *name, const char *extension)
     return n.substr(0, dot) + wanted;
 }
 
-int16_t save_file(uint8_t type, const std::string &folder, const char *name)
+// A path as a message shows it: its end, cut to what fits the screen beside `room` more
+// characters.
+std::string shown_path(const std::string &path, int room)
 {
-    const std::string path = folder + with_extension(name, type == 3 ? "PAV" : "GIF");
-    if (!path_fits(path))
+    const int fits = (max_x_screen - left_window_corner) / 8 - room;
+    if (fits < 8 || int(path.size()) <= fits)
+        return path;
+    return "..." + path.substr(path.size() - size_t(fits - 3));
+}
+
+// Whether two DOS paths name one existing file.
+bool same_file(const char *a, const char *b)
+{
+    char host_a[PATH_CHARS * 4], host_b[PATH_CHARS * 4];
+    if (!a[0] || !b[0] || dos_host_path(a, host_a, int(sizeof host_a)) != 0 ||
+        dos_host_path(b, host_b, int(sizeof host_b)) != 0)
+        return false;
+    std::error_code ec;
+    return std::filesystem::equivalent(host_a, host_b, ec) && !ec;
+}
+
+// A save over an existing file other than the chart's own asks first; 1 to go on.
+// The picture a chart was made from is not its own: a reduced chart saved under the
+// name offered would replace the photograph.
+bool may_replace(const std::string &path)
+{
+    if (!dos_exists(path.c_str(), 0) || same_file(path.c_str(), saves.own_file))
+        return true;
+    const std::string first = fill_in(library_prompt("replace.pmt", 0), {shown_path(path, 15)});
+    const std::string second = library_prompt("replace.pmt", 1);
+    GRDISPLAYMOUSE(1);
+    return yesno(first.c_str(), second.c_str()) == 1;
+}
+
+// A save of any type (3 chart file, 4 GIF picture, 15 motif, 12 and 17 printed pages)
+// to the DOS path `path`; the chart's own file after types 3 and 4. -1 cancelled or
+// failed, else Save_now's result.
+int16_t save_to(uint8_t type, const std::string &path)
+{
+    if (!path_fits(path) || !may_replace(path))
         return -1;
     in_file = save_open(&save_target, path.c_str());
     if (!in_file) {
         report_save_failure(path.c_str(), save_target.error, save_target.read_only);
         return -1;
     }
-    return Save_now(type);
+    const int8_t r = Save_now(type);
+    if (r != 0)
+        return r;
+    if (type == 3 || type == 4) {
+        mark_chart_saved(path.c_str());
+        copy_path(saves.own_file, path);
+    }
+    message(fill_in(library_prompt("replace.pmt", 2), {shown_path(path, 14)}).c_str());
+    return 0;
+}
+
+int16_t save_file(uint8_t type, const std::string &folder, const char *name)
+{
+    return save_to(type, folder + with_extension(name, type == 3 ? "PAV" : "GIF"));
+}
+
+// The chart file the changes go to: the chart's own file as a chart file (its folder and
+// name, extension PAV), else the last name in the working directory, else CHART.PAV.
+std::string changes_target()
+{
+    if (chart_home[0]) {
+        const std::string folder = drive_and_directory(chart_home);
+        char drive[DOS_MAXDRIVE] = "", dir[DOS_MAXDIR] = "", file[DOS_MAXFILE] = "",
+             ext[DOS_MAXEXT] = "";
+        dos_fnsplit(chart_home, drive, dir, file, ext);
+        return folder + file + ".PAV";
+    }
+    const char *name = file_name[0] ? file_name : "CHART";
+    return std::string(current_directory ? current_directory : "") + with_extension(name, "PAV");
 }
 
 }  // namespace
+
+int Ask_save_changes()
+{
+    const std::string target = changes_target();
+    char drive[DOS_MAXDRIVE] = "", dir[DOS_MAXDIR] = "", file[DOS_MAXFILE] = "",
+         ext[DOS_MAXEXT] = "";
+    dos_fnsplit(target.c_str(), drive, dir, file, ext);
+    const std::string first = fill_in(library_prompt("changes.pmt", 0), {std::string(file) + ext});
+    const std::string second = library_prompt("changes.pmt", 1);
+    GRDISPLAYMOUSE(1);
+    switch (yesnomaybe(first.c_str(), second.c_str())) {
+    case 1:
+        return save_to(3, target) == 0 ? 1 : 0;
+    case 2:
+        return 1;
+    default:
+        return 0;
+    }
+}
 
 int16_t Show_file_name(uint8_t which_file_type, uint8_t which_way)
 {
@@ -185,6 +290,11 @@ int16_t Show_file_name(uint8_t which_file_type, uint8_t which_way)
     char *name_variable = type == 14 ? lib_file_name : file_name;
     const FILE_TYPE ft = type_of(type);
     const bool opening = which_way == 1;
+    // A picture, chart file or motif opened as the chart replaces it.
+    const bool replaces_chart =
+        opening && (type == 1 || type == 2 || type == 6 || type == 7 || type == 15);
+    if (replaces_chart && !may_leave())
+        return -1;
 
     char file_spec[CHOOSER_SPEC_CHARS];
     if (std::snprintf(file_spec, sizeof file_spec, "%s*.%s", *ft.directory, ft.extension) >=

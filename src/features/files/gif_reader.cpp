@@ -11,6 +11,7 @@
 #include <memory>
 #include <new>
 
+#include "core/chart_changes.h"
 #include "core/grid_geometry.h"
 #include "core/input.h"
 #include "core/messages.h"
@@ -120,8 +121,9 @@ LOAD_ROW loader_of(uint8_t type)
     }
 }
 
-// LZW decoding of one image. 0 at the end code, -1 cancelled, 25 the file ends inside
-// the data, 28 damaged data or no row buffer. Rows past the image's depth are decoded and dropped.
+// LZW decoding of one image. 0 at the end code (or when the data stops after the last
+// pixel), -1 cancelled, 25 the file ends inside the data, 28 damaged data or no row
+// buffer. Rows past the image's depth are decoded and dropped.
 int8_t unpackimage(FILE *fp, int bits, FILEINFO *f, uint8_t Which_loader, WINDOW *wait_window)
 {
     const LOAD_ROW load = loader_of(Which_loader);
@@ -178,8 +180,10 @@ int8_t unpackimage(FILE *fp, int bits, FILEINFO *f, uint8_t Which_loader, WINDOW
         if (Check_abort() == KEY_ESC)
             return -1;
         const int code = next_code(cr, size);
+        // Data that stops with every pixel delivered is a whole picture without its end
+        // code, as many encoders write it; short of that it is damaged.
         if (code < 0)
-            return code == -2 ? MSG_CUT_SHORT : MSG_DAMAGED;
+            return full ? 0 : code == -2 ? MSG_CUT_SHORT : MSG_DAMAGED;
         if (code == end) {
             // What follows the end code in the image's blocks is padding.
             skip_sub_blocks(fp);
@@ -418,12 +422,23 @@ int8_t read_picture(FILE *fp, uint8_t *TYPE, char **prompts, WINDOW **wait)
     // A motif being placed keeps the chart's colours: its tables are read past.
     uint8_t scratch_palette[768];
     uint8_t *palette = type == 13 ? scratch_palette : fi.palette;
+    const bool new_chart = type == 1 || type == 2 || type == 15;
+    // A new chart's entries past its colour table are white, as a reduction leaves them:
+    // the display palette sorts all 256 entries, so a chart file then reopens with the
+    // display slots (and symbol colours) it was saved with, whatever was loaded before.
+    const auto read_table = [&](int size_bits) {
+        const size_t bytes = size_t(3) << size_bits;
+        if (!read_exact(fp, palette, bytes))
+            return false;
+        if (new_chart)
+            memset(palette + bytes, 0xFF, sizeof fi.palette - bytes);
+        return true;
+    };
     if (header[10] & 0x80) {
-        if (!read_exact(fp, palette, size_t(3) << ((header[10] & 7) + 1)))
+        if (!read_table((header[10] & 7) + 1))
             return MSG_CUT_SHORT;
     }
 
-    const bool new_chart = type == 1 || type == 2 || type == 15;
     for (;;) {
         const int block = getc(fp);
         if (block == ',') {
@@ -435,7 +450,7 @@ int8_t read_picture(FILE *fp, uint8_t *TYPE, char **prompts, WINDOW **wait)
             fi.width = int16_t(le16(image + 4));
             fi.depth = int16_t(le16(image + 6));
             if (image[8] & 0x80) {
-                if (!read_exact(fp, palette, size_t(3) << ((image[8] & 7) + 1)))
+                if (!read_table((image[8] & 7) + 1))
                     return MSG_CUT_SHORT;
                 fi.bits = int16_t((image[8] & 7) + 1);
             }
@@ -552,6 +567,8 @@ int Load_and_show(uint8_t *pixels, int, int RESET_STUFF)
                     NUM_OF_SYMBOLS++;
                 else if (this_row[c] != 0 && pixels[s] == 0)
                     NUM_OF_SYMBOLS--;
+                if (this_row[c] != pixels[s])
+                    mark_chart_changed();
                 this_row[c] = pixels[s];
             }
         }

@@ -5,10 +5,12 @@
 
 #include <cstdio>
 
+#include "core/chart_changes.h"
 #include "core/floss_match.h"
 #include "core/grid_geometry.h"
 #include "core/messages.h"
 #include "core/shared_state.h"
+#include "features/files/colour_zero.h"
 #include "features/files/gif_reader.h"
 #include "features/files/picture_import.h"
 #include "gui/dialogs.h"
@@ -60,16 +62,21 @@ uint8_t Restore_current_image()
         // the chart after a failed reload: the whole picture, shown as coloured squares
         whole_picture_outline();
         DOSYMBOLS = 0;
+        mark_chart_saved(nullptr);
         return 0;
     }
+    mark_chart_saved(input_file_name);
     if (current_file_type == 1) {
+        Offer_colour_zero();
         match_flosses();
     } else if (current_file_type == 2) {
         char first[OVERRIDE_CHARS] = {}, second[OVERRIDE_CHARS] = {};
         char *lines[2] = {first, second};
         Read_from_library(2, "override.pmt", lines, OVERRIDE_CHARS);
-        if (yesno(first, second) == 1)
+        if (yesno(first, second) == 1) {
             match_flosses();
+            mark_chart_changed();
+        }
     }
     return 0;
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/input.h"
+#include "core/library_text.h"
 #include "core/messages.h"
 #include "core/page_bands.h"
 #include "core/shared_state.h"
@@ -172,6 +173,8 @@ void Print_Chart(unsigned char TYPE)
 
     int horizontal_density = 0;
     float new_page_width = d->page_width, new_page_height = d->page_height;
+    set_estimate_page(
+        {TYPE, 0, 0, 0, d->Bits_per_dot, Square_width, Square_height, total_num_symbols});
     const int chosen = Select_dpi(d.get(), &horizontal_density, &new_page_width, &new_page_height,
                                   d->Bit_flags, d->pins_per_inch);
     if (chosen < 0)
@@ -210,6 +213,16 @@ void Print_Chart(unsigned char TYPE)
                print_vertical_density(d->Bit_flags, c.vertical_density, d->pins_per_inch,
                                       horizontal_density),
                &l);
+    if (!print_page_fits(l)) {
+        if (c.GRAPHICS_DONE)
+            p_string(graphics_data_done, c.graphics_done_length);
+        p_string(init_printer, c.init_length);
+        printer_close_all();
+        release_printer_codes();
+        release_job_pointers();
+        Error_message(MSG_PRINTER, MSG_ORDINARY);
+        return;
+    }
     const int max_dots_high = l.max_dots_high;
     const bool SEPERATE_PAGE_FOR_SYMBOLS = l.key_strip;
 
@@ -229,6 +242,7 @@ void Print_Chart(unsigned char TYPE)
     print_line = job.line.data();
 
     bool stopped = false;
+    int sheets = 0;  // form feeds sent: the pages the job took
     for (int strip = 1; strip <= l.num_pages_wide && !stopped; strip++) {
         const PRINT_STRIP span = print_strip(page, l, strip);
         const bool key_strip = span.key;
@@ -260,6 +274,7 @@ void Print_Chart(unsigned char TYPE)
             int next = 0;
             if (++dots_high_done == max_dots_high) {
                 p_char(12);
+                sheets++;
                 dots_high_done = 0;
                 make_header(job, strip, ++break_number);
                 next = 2;
@@ -267,6 +282,7 @@ void Print_Chart(unsigned char TYPE)
             rc = Print_chart(next, SEPERATE_PAGE_FOR_SYMBOLS, 1);
         }
         p_char(12);
+        sheets++;
         closeWait(wait);
         if (rc == -2 || printer_failed())
             stopped = true;
@@ -279,8 +295,18 @@ void Print_Chart(unsigned char TYPE)
     printer_close_all();
     release_printer_codes();
     release_job_pointers();
-    if (failed)
+    if (failed) {
         Error_message(MSG_PRINTER, MSG_ORDINARY);
+        return;
+    }
+    // Where the pages went: a printer device, or the spool file beside the pictures.
+    std::string where = printer_destination(PRINTERPORT);
+    const int room = (max_x_screen - left_window_corner) / 8 - 24;
+    if (room > 8 && int(where.size()) > room)
+        where = "..." + where.substr(where.size() - size_t(room - 3));
+    message(
+        fill_in(library_prompt("printed.pmt", sheets == 1 ? 1 : 0), {std::to_string(sheets), where})
+            .c_str());
 }
 
 void Print_it(int option)

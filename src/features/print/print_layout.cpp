@@ -3,6 +3,8 @@
 // paper each way is kept free.
 #include "features/print/print_layout.h"
 
+#include <cstdint>
+
 bool print_across(const PRINT_PAGE &page, PRINT_LAYOUT *l)
 {
     *l = {};
@@ -72,4 +74,67 @@ PRINT_STRIP print_strip(const PRINT_PAGE &page, const PRINT_LAYOUT &l, int strip
     const int end = s.start + l.squares_this_page;
     s.end = strip == 1 || end < l.square_width ? end : l.square_width;
     return s;
+}
+
+bool print_page_fits(const PRINT_LAYOUT &l)
+{
+    // the header (10 dot rows), the line under it, a grid line and 10 rows of squares
+    return l.max_dots_high <= 0 || l.max_dots_high > 22;
+}
+
+// Sheets one strip takes: the bands of the renderer (Print_chart, core/page_bands.cpp)
+// followed band by band, a page break starting the header again.
+static int strip_pages(bool key_only, bool no_key, int rows, int symbols, int symbols_per_line,
+                       int max_dots_high)
+{
+    enum { HEADER, UNDER_HEADER, GRID, SQUARES, BLANK, KEY };
+    static const int HIGH[] = {10, 1, 1, 10, 10, 10};
+    int band = key_only ? KEY : HEADER, pixel = 0, rows_left = rows, key = 0, done = 0;
+    bool eof = key_only || rows <= 0;
+    const int step = symbols_per_line > 0 ? symbols_per_line : 1;
+    int pages = 1;
+    for (int64_t dots = 0; dots < (int64_t(1) << 26); dots++) {
+        if (pixel >= HIGH[band]) {
+            pixel = 0;
+            if (!eof) {
+                if (band == SQUARES && --rows_left <= 0)
+                    eof = true;
+                band = band == GRID ? SQUARES : band == HEADER ? UNDER_HEADER : GRID;
+            } else if (band == GRID) {
+                band = BLANK;
+            } else if (band == BLANK) {
+                band = KEY;
+                key = 0;
+                if (no_key)
+                    break;
+            } else if (band == KEY) {
+                key += step;
+                if (key >= symbols)
+                    break;
+            } else {
+                band = band == HEADER ? UNDER_HEADER : KEY;
+            }
+        }
+        pixel++;
+        if (++done == max_dots_high) {
+            pages++;
+            done = 0;
+            pixel = 0;
+            band = HEADER;
+        }
+    }
+    return pages;
+}
+
+int print_pages(const PRINT_PAGE &page, const PRINT_LAYOUT &l)
+{
+    if (!print_page_fits(l))
+        return 0;
+    int pages = 0;
+    for (int strip = 1; strip <= l.num_pages_wide; strip++) {
+        const PRINT_STRIP s = print_strip(page, l, strip);
+        pages += strip_pages(s.key, l.key_strip, l.square_height, page.symbols,
+                             l.num_symbols_per_line, l.max_dots_high);
+    }
+    return pages;
 }

@@ -50,3 +50,9 @@ void print_down(const PRINT_PAGE &page, int vertical_density, PRINT_LAYOUT *l);
 int print_vertical_density(int bit_flags, int printer_density, int pins_per_inch,
                            int horizontal_density);
 PRINT_STRIP print_strip(const PRINT_PAGE &page, const PRINT_LAYOUT &l, int strip);
+// Whether a page holds its header and a row of squares (or the paper is continuous):
+// on a shorter one the job would print page after page without end.
+bool print_page_fits(const PRINT_LAYOUT &l);
+// The sheets the whole job takes once print_down held: each strip's pages, each page
+// beginning with the header again and the row of squares or key line it broke off in.
+int print_pages(const PRINT_PAGE &page, const PRINT_LAYOUT &l);

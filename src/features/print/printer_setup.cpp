@@ -40,6 +40,8 @@ enum {
     DPI_CHOICE_BEFORE,
     DPI_STRIPS_AFTER,
     DPI_PAGES_AFTER,
+    DPI_STRIP_AFTER,  // after a single strip and a single page
+    DPI_PAGE_AFTER,
     DPI_PROMPTS
 };
 enum { DPI_PROMPT_CHARS = 25, FIELD_CHARS = 11, LABEL_CHARS = 96, ESTIMATE_CHARS = 96 };
@@ -302,27 +304,62 @@ struct CHOICE {
     char estimate[ESTIMATE_CHARS];
 };
 
-// Strips and pages for one resolution; full_width: every inch of the width counts.
-void estimate(CHOICE &c, char **prompts, float width, float height, bool full_width, int Bit_flags,
-              int pins_per_inch)
+// The strips and pages of one resolution, as the driver will print them.
+void estimate(CHOICE &c, char **prompts, const PRINTER_DESCRIPTION *d, const PRINT_PAGE &job,
+              float width, float height)
 {
-    const int image_dots_wide = Square_width * 11 + 1;
-    const int image_dots_high = Square_height * 11 + 1;
-    const int across = int(float(c.size) * (full_width || c.per_line ? width : width - 1.0f));
-    int strips = 1;
-    if (image_dots_wide > across)
-        strips = across > 0 ? image_dots_wide / across + 1 : 0;
-    const int vertical = (Bit_flags & 8) ? c.size : pins_per_inch;
-    int down = height <= 0 ? 10 * vertical : int((height - 1.0f) * float(vertical));
-    down = ((down / 11) - 1) * 11 + 1;
-    int pages = 1;
-    if (image_dots_high > down)
-        pages = down > 0 ? image_dots_high / down + 1 : 0;
-    std::snprintf(c.estimate, sizeof c.estimate, "%d%s%d%s", strips, prompts[DPI_STRIPS_AFTER],
-                  pages, prompts[DPI_PAGES_AFTER]);
+    PRINT_PAGE page = job;
+    page.page_width = width;
+    page.page_height = height;
+    page.horizontal_density = c.size;
+    PRINT_LAYOUT l;
+    if (!print_across(page, &l)) {
+        std::snprintf(c.estimate, sizeof c.estimate, "-");
+        return;
+    }
+    print_down(
+        page,
+        print_vertical_density(d->Bit_flags, line_spacing_density(d), d->pins_per_inch, c.size),
+        &l);
+    const int pages = print_pages(page, l);
+    if (pages <= 0) {
+        std::snprintf(c.estimate, sizeof c.estimate, "-");
+        return;
+    }
+    std::snprintf(c.estimate, sizeof c.estimate, "%d%s%d%s", l.num_pages_wide,
+                  prompts[l.num_pages_wide == 1 ? DPI_STRIP_AFTER : DPI_STRIPS_AFTER], pages,
+                  prompts[pages == 1 ? DPI_PAGE_AFTER : DPI_PAGES_AFTER]);
 }
 
 }  // namespace
+
+static struct {
+    PRINT_PAGE page = {PRINT_WHOLE, 0, 0, 0, 1, 0, 0, 0};  // the job the estimates are for
+    // The estimates of the dialog on the screen, for the state dump; null when none.
+    const CHOICE *shown = nullptr;
+    int shown_count = 0;
+} layout_job = {};
+
+const char *shown_dpi_estimate(int k)
+{
+    if (!layout_job.shown || k < 0 || k >= layout_job.shown_count)
+        return "";
+    return layout_job.shown[k].estimate;
+}
+
+void set_estimate_page(const PRINT_PAGE &page)
+{
+    layout_job.page = page;
+}
+
+int line_spacing_density(const PRINTER_DESCRIPTION *d)
+{
+    int density = -1;
+    for (int k = 0; k < d->count; k++)
+        if (named(d->records[k], "VL"))
+            density = d->records[k].size;
+    return density;
+}
 
 int is_dpi_choice(const PRINTER_RECORD *r)
 {
@@ -434,7 +471,7 @@ int8_t Select_dpi(const PRINTER_DESCRIPTION *d, int *horizontal_density, float *
         else
             std::snprintf(c.label, sizeof c.label, "%d%s%d%s", rec.size, prompts[DPI_CHOICE_BEFORE],
                           n + 1, prompts[DPI_LABEL_END]);
-        estimate(c, prompts, *width, *height, false, Bit_flags, pins_per_inch);
+        estimate(c, prompts, d, layout_job.page, *width, *height);
         addCheckbox(&w, &box[n], x0, y, c.label, 0, 1, '1' + n, darkest_color);
         addText(&w, &estimate_text[n], box[n].frame.right + 8 * int(std::strlen(c.label)) + 16, y,
                 c.estimate, 1, 1, darkest_color);
@@ -444,6 +481,8 @@ int8_t Select_dpi(const PRINTER_DESCRIPTION *d, int *horizontal_density, float *
     BUTTON ok, cancel;
     addButton(&w, &ok, OK, 1, KEY_ENTER, x0, r.bottom - 10 - 2 * FONTDEEP);
     addButton(&w, &cancel, CANCEL, 1, KEY_ESC, ok.frame.right + 10, r.bottom - 10 - 2 * FONTDEEP);
+    layout_job.shown = choice;
+    layout_job.shown_count = n;
 
     bool cancelled = false;
     for (;;) {
@@ -479,15 +518,19 @@ int8_t Select_dpi(const PRINTER_DESCRIPTION *d, int *horizontal_density, float *
             save_width = wv;
             save_height = hv;
             for (int k = 0; k < n; k++) {
-                estimate(choice[k], prompts, save_width, save_height, true, Bit_flags,
-                         pins_per_inch);
+                estimate(choice[k], prompts, d, layout_job.page, save_width, save_height);
                 drawText(&estimate_text[k]);
             }
         }
     }
     CloseWindow(&w);
+    layout_job.shown = nullptr;
+    layout_job.shown_count = 0;
     std::free(original_edit_field);
     original_edit_field = nullptr;
+    // The estimates take the flags and pins from the description itself.
+    (void)Bit_flags;
+    (void)pins_per_inch;
     if (cancelled)
         return -1;
     *width = field_value(pg_width);

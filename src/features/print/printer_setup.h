@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "features/print/print_layout.h"
+
 enum { PRINTER_CODE_BYTES = 19, PRINTER_DESC_CHARS = 10, MAX_DPI_CHOICES = 5 };
 enum { MAX_PRINTER_RECORDS = 64 };
 
@@ -41,6 +43,15 @@ struct PRINTER_DESCRIPTION {
 int read_printer_description(FILE *f, PRINTER_DESCRIPTION *d, int *bad_line = nullptr);
 // 1 when record r is resolution choice (a "GI", or a "GL" of a size other than 0).
 int is_dpi_choice(const PRINTER_RECORD *r);
+
+// The job the resolution dialog's estimates are for (its paper size and density are
+// the dialog's): set by the driver before Select_dpi.
+void set_estimate_page(const PRINT_PAGE &page);
+// The dot rows per inch of the printer's line spacing record, -1 when it has none (as
+// Set_up_printer reports it).
+int line_spacing_density(const PRINTER_DESCRIPTION *d);
+// The estimate shown beside resolution k while the resolution dialog is open, else "".
+const char *shown_dpi_estimate(int k);
 
 // The resolution dialog: the index of the chosen resolution, or -1 (cancelled, OK with
 // none ticked, or no window: message 29). On a choice its size goes to

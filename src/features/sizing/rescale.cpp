@@ -14,6 +14,7 @@
 #include <memory>
 #include <new>
 
+#include "core/chart_changes.h"
 #include "core/grid_geometry.h"
 #include "core/input.h"
 #include "core/messages.h"
@@ -649,6 +650,7 @@ int Save_new_size(int current_height, int current_width)
         }
         GXSETVIRTUALSCANLINE(&all_symbols, y, this_row);
     }
+    mark_chart_changed();
     closeWait(c.wait);
     c.wait = nullptr;
     Calculate_Gauge();

@@ -12,6 +12,7 @@
 #include <memory>
 #include <new>
 
+#include "core/chart_changes.h"
 #include "core/grid_geometry.h"
 #include "core/input.h"
 #include "core/messages.h"
@@ -248,6 +249,8 @@ int Size_menu()
         if (!fabric.select && changed(fabric_text, Evenweave)) {
             const int v = std::atoi(fabric_text);
             if (v >= 1) {
+                if (Evenweave != v)
+                    mark_chart_changed();
                 Evenweave = int16_t(v);
                 show_inches(height, inches_of(stitch_dimensions[0]));
                 show_inches(width, inches_of(stitch_dimensions[1]));
@@ -257,8 +260,11 @@ int Size_menu()
         }
         if (!strands.select && changed(strands_text, Strands)) {
             const int v = std::atoi(strands_text);
-            if (v >= 1 && v <= LARGEST_STRANDS)
+            if (v >= 1 && v <= LARGEST_STRANDS) {
+                if (Strands != v)
+                    mark_chart_changed();
                 Strands = int16_t(v);
+            }
             std::snprintf(strands_text, sizeof strands_text, "%d", Strands);
             drawEditfield(&strands);
         }

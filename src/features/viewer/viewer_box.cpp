@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/chart_changes.h"
 #include "core/input.h"
 #include "core/shared_state.h"
 #include "features/display/full_size_view.h"
@@ -426,6 +427,7 @@ int Save_edited_stuff(int type_of_edit)
                     if (chart_col(src_col + c) && this_row[src_col + c] != 0) {
                         this_row[src_col + c] = 0;
                         --NUM_OF_SYMBOLS;
+                        mark_chart_changed();
                     }
                 GXSETVIRTUALSCANLINE(&all_symbols, sr, this_row);
                 paint_row(src_y + i, src_x, buffer.data(), w + 1, true);
@@ -444,6 +446,8 @@ int Save_edited_stuff(int type_of_edit)
                 continue;
             uint8_t &cell = this_row[dst_col + c];
             NUM_OF_SYMBOLS = NUM_OF_SYMBOLS - (cell != 0) + (buffer[size_t(c)] != 0);
+            if (cell != buffer[size_t(c)])
+                mark_chart_changed();
             cell = buffer[size_t(c)];
         }
         GXSETVIRTUALSCANLINE(&all_symbols, dr, this_row);

@@ -1,0 +1,17 @@
+// core/chart_changes.h — whether the chart holds work that no file has. Every command
+// that changes the chart (stitches, palette, symbol colours, flosses, fabric) calls
+// mark_chart_changed; opening and saving call mark_chart_saved with the file. Anything
+// that would leave or replace the chart asks may_leave first.
+#pragma once
+#include <cstdint>
+
+void mark_chart_changed();  // chart_changed := 1
+// chart_changed := 0; chart_home := path (the chart is now that file's), unless null.
+void mark_chart_saved(const char *path);
+
+// The question asked before changes are lost: 1 go on (saved, or the user let them go),
+// 0 stay. Installed by the program; without one, nothing is asked.
+using LEAVE_QUESTION = int (*)();
+void set_leave_question(LEAVE_QUESTION ask);
+// 1 when the chart is unchanged, else the question's answer.
+int may_leave();
