@@ -67,9 +67,10 @@ class ChartScreen : public ::testing::Test {
 TEST_F(ChartScreen, OpenedPictureShowsSymbolsAndTakesStitches)
 {
     // Cell (0, 0), the blank bottom-right cell of the 3 x 2 chart, is at (315, 223).
-    const auto r = headless::run(dir, "key Alt-G\nkey F\ntype a.gif\nkey Enter\nkey Esc\nstate opened\n"
-                                      "shot opened\nclick 315 223\nstate placed\nshot placed\n"
-                                      "rclick 315 223\nstate erased\n");
+    const auto r =
+        headless::run(dir, "key Alt-G\nkey F\ntype a.gif\nkey Enter\nkey Esc\nstate opened\n"
+                           "shot opened\nclick 315 223\nstate placed\nshot placed\n"
+                           "rclick 315 223\nstate erased\n");
     EXPECT_EQ(r.status, 0);
     const auto opened = headless::read_state(r.out / "opened.txt");
     ASSERT_EQ(headless::num(opened, "NUM_OF_SYMBOLS"), 5);
