@@ -2,7 +2,12 @@
 // sets display type 37, fills the screen blue with a red rectangle at (100, 100)-(299,
 // 199), and then polls: "x" turns the background green, a left press paints a yellow
 // 10 x 10 square at the pointer, "p" shows the pointer (hidden until then, so the
-// pixels are the page's) in yellow at (50, 50), Esc ends it (status 0).
+// pixels are the page's) in yellow at (50, 50), Esc ends it (status 0). It polls
+// without pause, as the program's own loops do, so the kit alone decides when it
+// sleeps. With a file name as its argument, "c" appends a line to that file: the passes
+// of the loop so far, the kit's idle waits, and the input events that led to a changed
+// frame with the longest and the summed time from the event to that frame (us).
+#include <cinttypes>
 #include <cstdio>
 
 #include "kit/backend.h"
@@ -10,6 +15,7 @@
 #include "kit/gx_display.h"
 #include "kit/gx_draw.h"
 #include "kit/gx_mouse.h"
+#include "kit/input_state.h"
 
 enum { BLUE = 1, RED = 2, GREEN = 3, YELLOW = 4 };
 
@@ -26,10 +32,23 @@ static void draw_screen(int background)
     fill(RED, 100, 100, 299, 199);
 }
 
+static void write_counts(const char *path, long passes)
+{
+    FILE *f = path && *path ? std::fopen(path, "a") : nullptr;
+    if (!f)
+        return;
+    const SDL_IDLE_STATS s = sdl_idle_stats();
+    std::fprintf(f, "%ld %d %d %d %" PRId64 "\n", passes, s.idle_waits, s.latency_count,
+                 s.latency_max_us, s.latency_sum_us);
+    std::fclose(f);
+}
+
 int main(int argc, char **argv)
 {
     if (kit_start(argc, argv) != 0)
         return 1;
+    const char *counts = argc > 1 ? argv[1] : nullptr;
+    long passes = 0;
     if (GXSETDISPLAY(37) != 0 || GXSETMODE(1) != 0) {
         std::fprintf(stderr, "window_probe: no window\n");
         return 2;
@@ -51,6 +70,8 @@ int main(int argc, char **argv)
                 GRSETMOUSESTYLE(0, YELLOW);
                 GRSETMOUSEPOS(50, 50);
                 GRDISPLAYMOUSE(1);
+            } else if (c == 'c') {
+                write_counts(counts, passes);
             } else if (c == 27)
                 break;
         }
@@ -59,7 +80,7 @@ int main(int argc, char **argv)
             GRGETMOUSEPOS(&x, &y);
             fill(YELLOW, x, y, x + 9, y + 9);
         }
-        bios_delay(2);
+        passes++;
     }
     GXSETMODE(0);
     return 0;

@@ -184,6 +184,26 @@ const char *kit_out_dir()
     return headless_out_dir();
 }
 
+static std::string window_title = "Pavlom";
+
+void kit_set_title(const char *file_name, int changed)
+{
+    std::string name = file_name ? file_name : "";
+    // DOS paths use backslashes; a Linux path may reach here too
+    const size_t cut = name.find_last_of("\\/:");
+    if (cut != std::string::npos)
+        name = name.substr(cut + 1);
+    const std::string mark = changed ? "*" : "";
+    window_title = name.empty() ? mark + "Pavlom" : mark + name + " - Pavlom";
+    if (kit_input.backend == KIT_BACKEND_SDL)
+        sdl_set_title(window_title.c_str());
+}
+
+const char *kit_title()
+{
+    return window_title.c_str();
+}
+
 const uint8_t *kit_page(int page, int *width, int *height)
 {
     if (page < 0 || page >= kit_screen.npages || page > 1 || !kit_screen.pages[page])

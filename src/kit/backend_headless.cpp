@@ -10,10 +10,11 @@
 //                                                      20 ms later it is released
 //   press            pointer moved, left button down   a button read saw it held
 //   release          every button up                   at once
+//   wheel            wheel steps waiting to be read    the program read the wheel
 //   wait MS          the next event is due MS ms on    at once (also while busy)
 //   shot, state      a file in the output folder       at once
 //
-// Once a key was read or a click released, the next event (and the quit) waits until
+// Once a key or the wheel was read or a click released, the next event (and the quit) waits until
 // the program asks for a key again (bios_key_waiting, bios_read_key), or 1 s went by:
 // it has then finished with that input, so a shot after a key shows what the key did,
 // and a click after a key reaches the dialog the key opened.
@@ -41,6 +42,7 @@ enum EventKind {
     EV_PRESS,
     EV_DRAG,
     EV_RELEASE,
+    EV_WHEEL,
     EV_WAIT,
     EV_SHOT,
     EV_STATE,
@@ -49,13 +51,13 @@ enum EventKind {
 
 struct EVENT {
     EventKind kind;
-    int a, b;          // key code; x and y; wait ms
+    int a, b;          // key code; x and y; wait ms; wheel steps and 1 across
     std::string name;  // shot and state file name
     int line;
 };
 
 // What the program still has to do with the last delivered event.
-enum Phase { PH_NONE, PH_KEY, PH_CLICK_UNSEEN, PH_CLICK_SEEN, PH_PRESS_UNSEEN, PH_DRAG };
+enum Phase { PH_NONE, PH_KEY, PH_CLICK_UNSEEN, PH_CLICK_SEEN, PH_PRESS_UNSEEN, PH_DRAG, PH_WHEEL };
 
 static const uint64_t NEVER = ~uint64_t(0);
 static const uint64_t GIVE_UP_MS = 60000;
@@ -320,6 +322,19 @@ static int parse_line(const std::string &raw, int line, const char *source, std:
         out->push_back({EV_RELEASE, 0, 0, {}, line});
         return 0;
     }
+    if (cmd == "wheel") {
+        // wheel [Shift] STEPS: steps > 0 toward the end (down; with Shift to the right)
+        int across = 0, at = 0;
+        if (n == 2 && same_ignoring_case(words[0].data(), int(words[0].size()), "Shift"))
+            across = at = 1;
+        int steps = 0;
+        const std::string &w = words[at];
+        const bool minus = n == at + 1 && !w.empty() && w[0] == '-';
+        if (n != at + 1 || number(minus ? w.substr(1) : w, 1, 1000, &steps))
+            return parse_error(source, line, "wheel needs steps, 1 to 1000 or -1 to -1000", s);
+        out->push_back({EV_WHEEL, minus ? -steps : steps, across, {}, line});
+        return 0;
+    }
     if (cmd == "wait") {
         int ms = 0;
         if (n != 1 || number(words[0], 0, 100000000, &ms))
@@ -439,6 +454,18 @@ static int settle_phase(uint64_t now)
             break;
         kit_input.wake_ms = hl.phase_until;
         return 0;
+    case PH_WHEEL:
+        if (kit_input.mouse.wheel_down == 0 && kit_input.mouse.wheel_across == 0) {
+            close_gate(now);
+            break;
+        }
+        if (now >= hl.phase_until) {
+            give_up("the program read no wheel");
+            kit_input.mouse.wheel_down = kit_input.mouse.wheel_across = 0;
+            break;
+        }
+        kit_input.wake_ms = hl.phase_until;
+        return 0;
     }
     hl.phase = PH_NONE;
     return 1;
@@ -483,6 +510,10 @@ static int deliver(const EVENT &e, uint64_t now)
         return 1;
     case EV_RELEASE:
         kit_input.mouse.buttons = 0;
+        return 1;
+    case EV_WHEEL:
+        (e.b ? kit_input.mouse.wheel_across : kit_input.mouse.wheel_down) += e.a;
+        start_phase(PH_WHEEL, e.line, now + GIVE_UP_MS);
         return 1;
     case EV_WAIT:
         hl.due_ms = now + uint64_t(e.a);
@@ -568,6 +599,12 @@ void headless_buttons_read(int mask)
         hl.phase = PH_NONE;
         kit_input.wake_ms = 0;
     }
+}
+
+void headless_wheel_read()
+{
+    if (hl.phase == PH_WHEEL)
+        kit_input.wake_ms = 0;
 }
 
 void headless_position_read()

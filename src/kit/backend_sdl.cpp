@@ -1,15 +1,21 @@
 // kit/backend_sdl.cpp — the window. The visible page goes to the screen in three steps:
 // page bytes (palette slots) -> a 256-entry RGBA table built from the palette ->
-// a streaming texture of the page's size, which the renderer scales by whole factors
-// (kx across, ky down; ky is chosen so the picture keeps a 4:3 shape) to the window.
-// The pointer is drawn into the texture after the page, never into the page itself.
+// a streaming texture of the page's size, which the renderer scales into the window:
+// by whole factors (kx across, ky down; ky keeps the mode's 4:3 shape) centred on
+// black whenever they fit, so every pixel is kx by ky; in a window too small for that,
+// smoothly to the largest 4:3 picture that fits, so every grid line still comes out
+// the same width. The pointer is drawn into the texture after the page, never into
+// the page itself.
 // Input polls look at the event queue every few milliseconds at most and present at
 // most 60 times a second, only when the page, the palette or the pointer changed.
+// When the program only polls (no wait box open) and nothing arrived for a few
+// milliseconds, a poll sleeps until the next event or a short timeout instead.
 #include <SDL.h>
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
@@ -22,6 +28,8 @@
 static const int PUMP_EVERY_MS = 3;
 static const int PRESENT_EVERY_MS = 16;
 static const int TITLE_BAR_ALLOWANCE = 48;
+static const int IDLE_AFTER_MS = 8;   // quiet this long, and the polls start to sleep
+static const int IDLE_WAIT_MS = 100;  // the longest sleep; an event ends it at once
 
 static struct {
     int video_ok = 0;
@@ -31,7 +39,13 @@ static struct {
     SDL_Texture *texture = nullptr;
     int shown = 0;  // the window shows a graphics mode
     int tex_w = 0, tex_h = 0;
-    int kx = 1, ky = 1;  // whole scale factors across and down
+    int kx = 1, ky = 1;           // whole scale factors across and down the window was made for
+    SDL_Rect dst = {0, 0, 0, 0};  // where the page lands, in window coordinates
+    int smooth = 0;               // dst is not a whole multiple of the page
+    char title[160] = "Pavlom";
+    int64_t last_input_us = 0;  // the last event taken from the queue
+    int64_t input_wait_us = 0;  // an input event not yet followed by a changed frame
+    SDL_IDLE_STATS stats = {};
     uint32_t presented_changes = 0;
     int dirty = 1;  // present even if the page did not change
     int64_t last_present_ms = -PRESENT_EVERY_MS;
@@ -204,9 +218,18 @@ static void present(int64_t ms)
     if (gx_mouse_visible())
         draw_pointer(out, pitch_words, w, h, lut);
     SDL_UnlockTexture(sdl.texture);
+    SDL_SetRenderDrawColor(sdl.renderer, 0, 0, 0, 255);
     SDL_RenderClear(sdl.renderer);
-    SDL_RenderCopy(sdl.renderer, sdl.texture, nullptr, nullptr);
+    SDL_RenderCopy(sdl.renderer, sdl.texture, nullptr, &sdl.dst);
     SDL_RenderPresent(sdl.renderer);
+    if (sdl.input_wait_us != 0 && sdl.presented_changes != kit_screen.changes) {
+        const int64_t us = now_us(CLOCK_MONOTONIC) - sdl.input_wait_us;
+        sdl.stats.latency_count++;
+        sdl.stats.latency_sum_us += us;
+        sdl.stats.latency_max_us =
+            std::max(sdl.stats.latency_max_us, int(std::min<int64_t>(us, 1 << 30)));
+        sdl.input_wait_us = 0;
+    }
     sdl.presented_changes = kit_screen.changes;
     sdl.dirty = 0;
     sdl.last_present_ms = ms;
@@ -241,11 +264,95 @@ static int button_bit(int sdl_button)
 
 static void pointer_at(int wx, int wy)
 {
-    kit_mouse_move(wx / sdl.kx, wy / sdl.ky);
+    const SDL_Rect &d = sdl.dst;
+    if (d.w <= 0 || d.h <= 0 || sdl.tex_w <= 0 || sdl.tex_h <= 0)
+        return;
+    // floor division, so a pointer on the black border left or above stays outside
+    const int64_t px = int64_t(wx - d.x) * sdl.tex_w, py = int64_t(wy - d.y) * sdl.tex_h;
+    const int x = int(px >= 0 ? px / d.w : -((-px + d.w - 1) / d.w));
+    const int y = int(py >= 0 ? py / d.h : -((-py + d.h - 1) / d.h));
+    kit_mouse_move(x, y);  // kept within the bounds
+}
+
+// Whole factors (kx, ky) that keep the mode's 4:3 shape for a page w x h: ky from kx.
+static int shape_ky(int kx, int w, int h)
+{
+    const int ky = (2 * kx * w * 3 + 4 * h) / (8 * h);  // kx * (w * 3 / 4) / h, rounded
+    return ky < 1 ? 1 : ky;
+}
+
+// The page's place in a window of win_w x win_h: the largest whole factors that fit,
+// centred; else the largest 4:3 picture that fits, scaled smoothly.
+static void place_page(int win_w, int win_h)
+{
+    const int w = sdl.tex_w, h = sdl.tex_h;
+    if (w <= 0 || h <= 0 || win_w <= 0 || win_h <= 0)
+        return;
+    int kx = 0, ky = 0;
+    for (int k = 1; k <= 16; k++) {
+        const int y = shape_ky(k, w, h);
+        if (w * k > win_w || h * y > win_h)
+            break;
+        kx = k;
+        ky = y;
+    }
+    if (kx > 0) {
+        sdl.dst = {(win_w - w * kx) / 2, (win_h - h * ky) / 2, w * kx, h * ky};
+        sdl.smooth = 0;
+    } else {
+        // the shape one whole step makes, shrunk to fit
+        const int64_t shape_w = w, shape_h = h * int64_t(shape_ky(1, w, h));
+        int dw = win_w, dh = int(int64_t(win_w) * shape_h / shape_w);
+        if (dh > win_h) {
+            dh = win_h;
+            dw = int(int64_t(win_h) * shape_w / shape_h);
+        }
+        sdl.dst = {(win_w - dw) / 2, (win_h - dh) / 2, dw < 1 ? 1 : dw, dh < 1 ? 1 : dh};
+        sdl.smooth = 1;
+    }
+    if (sdl.texture)
+        SDL_SetTextureScaleMode(sdl.texture,
+                                sdl.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    sdl.dirty = 1;
+}
+
+static void window_resized()
+{
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(sdl.window, &ww, &wh);
+    place_page(ww, wh);
+}
+
+// A notch of the wheel toward the user scrolls toward the end; Shift turns it sideways.
+static void wheel(const SDL_MouseWheelEvent &e)
+{
+    int down = -e.y, across = e.x;
+    if (e.direction == SDL_MOUSEWHEEL_FLIPPED) {
+        down = -down;
+        across = -across;
+    }
+    if (SDL_GetModState() & KMOD_SHIFT) {
+        across += down;
+        down = 0;
+    }
+    kit_input.mouse.wheel_down += down;
+    kit_input.mouse.wheel_across += across;
 }
 
 static void handle_event(const SDL_Event &e)
 {
+    switch (e.type) {
+    case SDL_KEYDOWN:
+    case SDL_TEXTINPUT:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEWHEEL:
+        if (sdl.input_wait_us == 0)
+            sdl.input_wait_us = now_us(CLOCK_MONOTONIC);
+        break;
+    default:
+        break;
+    }
+    sdl.last_input_us = now_us(CLOCK_MONOTONIC);
     switch (e.type) {
     case SDL_QUIT:
         kit_close_window();
@@ -255,7 +362,12 @@ static void handle_event(const SDL_Event &e)
             kit_close_window();
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
             kit_input.mouse.buttons = 0;
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            window_resized();
         sdl.dirty = 1;
+        break;
+    case SDL_MOUSEWHEEL:
+        wheel(e.wheel);
         break;
     case SDL_KEYDOWN: {
         const int code = sdl_key_code(int(e.key.keysym.sym), int(e.key.keysym.mod));
@@ -294,14 +406,47 @@ static void handle_event(const SDL_Event &e)
     }
 }
 
+// The events waiting; how many there were.
+static int take_events()
+{
+    int n = 0;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        handle_event(e);
+        n++;
+    }
+    return n;
+}
+
 void sdl_pump()
 {
     if (!sdl.video_ok)
         return;
-    SDL_Event e;
-    while (SDL_PollEvent(&e))
-        handle_event(e);
+    take_events();
     present_if_due(now_ms(CLOCK_MONOTONIC));
+}
+
+// The program is only polling: show what it drew, then sleep until an event comes, or
+// until the next frame is due when the page changed since the last one shown.
+static void idle_wait()
+{
+    const int64_t ms = now_ms(CLOCK_MONOTONIC);
+    present_if_due(ms);
+    int timeout = IDLE_WAIT_MS;
+    if (sdl.dirty || sdl.presented_changes != kit_screen.changes)
+        timeout = int(
+            std::clamp<int64_t>(sdl.last_present_ms + PRESENT_EVERY_MS - ms, 1, PRESENT_EVERY_MS));
+    sdl.stats.idle_waits++;
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, timeout))
+        handle_event(e);
+    take_events();
+    present_if_due(now_ms(CLOCK_MONOTONIC));
+}
+
+SDL_IDLE_STATS sdl_idle_stats()
+{
+    return sdl.stats;
 }
 
 // Reading the clock costs more than a poll of a pixel loop, so polls look at it only
@@ -321,7 +466,16 @@ void sdl_poll()
     if (!sdl.video_ok || us < sdl.next_pump_us)
         return;
     sdl.next_pump_us = us + 1000 * PUMP_EVERY_MS;
-    sdl_pump();
+    if (take_events() == 0 && sdl.shown && !kit_input.busy &&
+        us - sdl.last_input_us > 1000 * IDLE_AFTER_MS) {
+        idle_wait();
+        // the time asleep says nothing about how fast the program polls
+        sdl.last_look_us = now_us(CLOCK_MONOTONIC);
+        sdl.polls_per_look = 1;
+        kit_input.sdl_polls_left = 1;
+        return;
+    }
+    present_if_due(now_ms(CLOCK_MONOTONIC));
 }
 
 // Without a window the keyboard is the terminal's: one byte, unbuffered and silent.
@@ -377,8 +531,20 @@ void sdl_pointer_changed()
 
 void sdl_warp(int x, int y)
 {
-    if (sdl.shown && SDL_GetMouseFocus() == sdl.window)
-        SDL_WarpMouseInWindow(sdl.window, x * sdl.kx + sdl.kx / 2, y * sdl.ky + sdl.ky / 2);
+    if (!sdl.shown || SDL_GetMouseFocus() != sdl.window || sdl.tex_w <= 0 || sdl.tex_h <= 0)
+        return;
+    // the middle of the page pixel's area in the window
+    const SDL_Rect &d = sdl.dst;
+    const int wx = d.x + int((int64_t(2 * x + 1) * d.w) / (2 * sdl.tex_w));
+    const int wy = d.y + int((int64_t(2 * y + 1) * d.h) / (2 * sdl.tex_h));
+    SDL_WarpMouseInWindow(sdl.window, wx, wy);
+}
+
+void sdl_set_title(const char *title)
+{
+    SDL_strlcpy(sdl.title, title ? title : "Pavlom", sizeof sdl.title);
+    if (sdl.window)
+        SDL_SetWindowTitle(sdl.window, sdl.title);
 }
 
 // ---- sound -----------------------------------------------------------------------------
@@ -400,22 +566,43 @@ static void audio_fill(void *, Uint8 *stream, int len)
     }
 }
 
+// The sound libraries under SDL print their own complaints on stderr when there is no
+// sound device; the program's answer to that is a silent tone, so they go to /dev/null
+// while the device is looked for.
+static void open_audio()
+{
+    std::fflush(stderr);
+    const int saved = dup(2);
+    const int null_fd = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved >= 0 && null_fd >= 0)
+        dup2(null_fd, 2);
+    if (null_fd >= 0)
+        close(null_fd);
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+        SDL_AudioSpec want = {}, have = {};
+        want.freq = 44100;
+        want.format = AUDIO_S16SYS;
+        want.channels = 1;
+        want.samples = 512;
+        want.callback = audio_fill;
+        sdl.audio = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        if (sdl.audio)
+            sdl.audio_rate = have.freq;
+        else
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    if (saved >= 0) {
+        dup2(saved, 2);
+        close(saved);
+    }
+}
+
 void sdl_sound(int tone_hz)
 {
     sdl.tone_hz.store(tone_hz);
     if (tone_hz > 0 && !sdl.audio_tried) {
         sdl.audio_tried = 1;
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-            SDL_AudioSpec want = {}, have = {};
-            want.freq = 44100;
-            want.format = AUDIO_S16SYS;
-            want.channels = 1;
-            want.samples = 512;
-            want.callback = audio_fill;
-            sdl.audio = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-            if (sdl.audio)
-                sdl.audio_rate = have.freq;
-        }
+        open_audio();
     }
     if (sdl.audio)
         SDL_PauseAudioDevice(sdl.audio, tone_hz > 0 ? 0 : 1);
@@ -435,9 +622,7 @@ static void choose_scale(int w, int h)
     sdl.kx = 1;
     sdl.ky = 1;
     for (int k = 1; k <= 8; k++) {
-        int ky = (2 * k * w * 3 + 4 * h) / (8 * h);  // k * (w * 3 / 4) / h, rounded
-        if (ky < 1)
-            ky = 1;
+        const int ky = shape_ky(k, w, h);
         if (k > 1 && (w * k > avail_w || h * ky > avail_h))
             break;
         sdl.kx = k;
@@ -480,8 +665,9 @@ int sdl_mode_changed()
     }
     choose_scale(w, h);
     if (!sdl.window) {
-        sdl.window = SDL_CreateWindow("Pavlom", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                      w * sdl.kx, h * sdl.ky, SDL_WINDOW_HIDDEN);
+        sdl.window =
+            SDL_CreateWindow(sdl.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w * sdl.kx,
+                             h * sdl.ky, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
         if (!sdl.window) {
             std::fprintf(stderr, "no window: %s\n", SDL_GetError());
             return -1;
@@ -514,6 +700,7 @@ int sdl_mode_changed()
         sdl.tex_w = w;
         sdl.tex_h = h;
     }
+    place_page(w * sdl.kx, h * sdl.ky);  // the size asked for; a resize event corrects it
     SDL_ShowCursor(SDL_DISABLE);
     SDL_ShowWindow(sdl.window);
     SDL_RaiseWindow(sdl.window);

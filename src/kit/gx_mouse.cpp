@@ -182,3 +182,22 @@ int GRSTOPMOUSE()
     pointer_changed();
     return gxSUCCESS;
 }
+
+// No poll of its own: the loops that read the wheel poll the buttons beside it, and a
+// headless poll is a tick of the clock.
+int kit_take_wheel(int *across, int *down)
+{
+    KIT_MOUSE &m = kit_input.mouse;
+    const int a = m.wheel_across, d = m.wheel_down;
+    if (across)
+        *across = a;
+    if (down)
+        *down = d;
+    if (a == 0 && d == 0)
+        return 0;
+    m.wheel_across = 0;
+    m.wheel_down = 0;
+    if (kit_input.backend == KIT_BACKEND_HEADLESS)
+        headless_wheel_read();
+    return 1;
+}

@@ -28,6 +28,7 @@ struct KIT_MOUSE {
     int hide_depth = 1;  // hides not yet undone; the pointer shows at 0
     int tracking = 0;
     int style = 0, colour = 15;
+    int wheel_down = 0, wheel_across = 0;  // wheel steps not yet read (toward the end > 0)
 };
 
 struct KIT_INPUT {
@@ -110,6 +111,7 @@ inline bool kit_input_pending(int buttons)
 void headless_key_read();  // the program took a byte from the queue
 void headless_buttons_read(int mask);
 void headless_position_read();
+void headless_wheel_read();
 int headless_wait_key();  // bios_read_key has nothing: 0 go on, -1 script used up
 void headless_set_out_dir(const char *dir);
 const char *headless_out_dir();
@@ -125,6 +127,15 @@ void sdl_sound(int tone_hz);  // 0 silence
 void sdl_pointer_changed();   // the pointer moved, showed or hid
 void sdl_warp(int x, int y);  // the program moved the pointer
 int sdl_mode_changed();
+void sdl_set_title(const char *title);
+// What the window measured since it opened, for the smoke test and measurements.
+struct SDL_IDLE_STATS {
+    int idle_waits;          // waits for an event because the program sat idle
+    int latency_count;       // input events followed by a changed frame
+    int latency_max_us;      // event taken to that frame shown, the longest
+    int64_t latency_sum_us;  // and their sum
+};
+SDL_IDLE_STATS sdl_idle_stats();
 // The BIOS code of a key press (SDL keycode and modifiers): > 0 a code, 0 left to
 // text input (a plain printable character), -1 no code at all.
 int sdl_key_code(int sym, int mod);

@@ -1,6 +1,7 @@
 // The real window, once: the probe program runs on a private X server (Xvfb), gets a key
 // and a click through xdotool, and the window's pixels are read back with ImageMagick's
-// import and Pillow.
+// import and Pillow. The probe polls without pause; left alone for a second it must
+// sleep in the kit, not spin.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -155,7 +156,7 @@ TEST(SmokeWindow, ShowsThePageAndTakesAKeyAndAClick)
         if (!started)
             continue;
         s.display = ":" + std::to_string(std::atoi(number));
-        s.probe = spawn({WINDOW_PROBE}, s.display, -1);
+        s.probe = spawn({WINDOW_PROBE, s.dir + "/counts.txt"}, s.display, -1);
         for (int i = 0; i < 100 && window.empty(); i++) {
             window = s.x("xdotool search --name '^Pavlom$'");
             if (window.empty())
@@ -191,6 +192,41 @@ TEST(SmokeWindow, ShowsThePageAndTakesAKeyAndAClick)
     EXPECT_EQ(s.pixel_becomes(window, 2 * 51, 2 * 53, "255 255 0"), "255 255 0");
     EXPECT_EQ(s.pixel(window, 2 * 50, 2 * 50), "0 0 0") << "the outline";
     EXPECT_EQ(s.pixel(window, 2 * 49, 2 * 53), "0 255 0") << "beside it the page";
+
+    // A second of nothing: the kit's idle waits over it and the probe's processor time
+    // (/proc, in clock ticks of 10 ms). A sleeping loop wakes about ten times (an idle
+    // wait ends after 100 ms at most) and uses next to no time; a spinning one uses all
+    // the time it is given.
+    const std::string counts = s.dir + "/counts.txt";
+    const auto lines = [&] { return run("cat " + counts + " 2>/dev/null | wc -l"); };
+    const auto cpu_ticks = [&] {
+        const std::string stat = run("cat /proc/" + std::to_string(s.probe) + "/stat");
+        const size_t paren = stat.rfind(')');
+        long utime = 0, stime = 0;
+        if (paren != std::string::npos)
+            std::sscanf(stat.c_str() + paren + 2,
+                        "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %ld %ld", &utime, &stime);
+        return utime + stime;
+    };
+    s.x("xdotool key c");
+    for (int i = 0; i < 50 && lines() != "1"; i++)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const long ticks_before = cpu_ticks();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    const long ticks = cpu_ticks() - ticks_before;
+    s.x("xdotool key c");
+    for (int i = 0; i < 50 && lines() != "2"; i++)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    long waits[2] = {};
+    FILE *f = std::fopen(counts.c_str(), "r");
+    ASSERT_NE(f, nullptr) << "the probe wrote no counts";
+    for (int i = 0; i < 2; i++)
+        EXPECT_EQ(std::fscanf(f, "%*d %ld %*d %*d %*d", &waits[i]), 1) << i;
+    std::fclose(f);
+    const long wakes = waits[1] - waits[0];
+    EXPECT_GE(wakes, 3) << "the idle loop never slept";
+    EXPECT_LE(wakes, 200) << "it woke far more often than its timeout asks";
+    EXPECT_LE(ticks, 20) << "the idle loop kept the processor busy";
 
     s.x("xdotool key Escape");
     EXPECT_EQ(wait_for(s.probe, 5000), 0) << "Esc ends the probe";
