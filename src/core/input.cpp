@@ -366,6 +366,10 @@ int doMenu(int m)
 
     for (;;) {
         DIALOG_PRESS press = dialogPass(&win, Menu_Keyboard);
+        if (wheelScrollbars(&bar, nullptr)) {
+            list.this_entry = -1;
+            listFollowsBar(&bar, &list);
+        }
         POINT &p = press.p;
         const uint16_t rt = press.hit;
         if (rt & HIT_BUTTON) {
@@ -383,7 +387,8 @@ int doMenu(int m)
             list.this_entry = -1;
             scroll_amount = max_files;
             SCROLLBAR *sb = findScrollbar(&win, &p);
-            trackScrollbar(sb, rt);
+            const SCROLLFOLLOW follow = {listFollowsBar, &list};
+            trackScrollbarFollowed(sb, rt, sb == &bar ? &follow : nullptr);
             if (sb == &bar) {
                 list.top = bar.cur;
                 drawList(&list);

@@ -369,15 +369,19 @@ void Help_stuff(int which_one)
                   0, scrolls ? line_count - max_files : 0, 0, scrolls ? 1 : 0);
     addButton(&win, &ok, OK, 1, 13, r.left + 1, r.bottom - 2 * FONTDEEP);
 
+    // the page moves with the thumb, at every step of a held arrow or trough
+    const SCROLLFOLLOW follow = {listFollowsBar, &list};
     for (;;) {
         // a press on the bar is the bar's, whatever button lies under it too
         DIALOG_PRESS press = dialogPass(&win, STD_Keyboard, HIT_VSCROLL);
+        if (wheelScrollbars(&bar, nullptr))
+            listFollowsBar(&bar, &list);
         const uint16_t rt = press.hit;
         if (rt & HIT_VSCROLL) {
             SCROLLBAR *sb = findScrollbar(&win, &press.p);
             if (sb) {
                 scroll_amount = max_files;
-                trackScrollbar(sb, rt);
+                trackScrollbarFollowed(sb, rt, sb == &bar ? &follow : nullptr);
                 list.top = sb->cur;
                 drawList(&list);
             }

@@ -268,6 +268,11 @@ int chooseFile(char *spec, char *name, int x, int y, const char *drivemap)
         bool pass_over = false;
         while (!pass_over) {
             DIALOG_PRESS press = dialogPass(&w, Dialog_Keyboard);
+            if (wheelScrollbars(&bar, nullptr)) {
+                list.active = 0;
+                list.this_entry = 0;
+                listFollowsBar(&bar, &list);
+            }
             POINT &p = press.p;
             const uint16_t bits = press.hit;
             if (bits & HIT_BUTTON) {
@@ -288,7 +293,8 @@ int chooseFile(char *spec, char *name, int x, int y, const char *drivemap)
                 list.this_entry = 0;
                 scroll_amount = max_files;
                 SCROLLBAR *sb = findScrollbar(&w, &p);
-                trackScrollbar(sb, bits);
+                const SCROLLFOLLOW follow = {listFollowsBar, &list};
+                trackScrollbarFollowed(sb, bits, sb == &bar ? &follow : nullptr);
                 if (sb == &bar) {
                     list.top = bar.cur;
                     drawList(&list);

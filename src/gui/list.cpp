@@ -88,3 +88,12 @@ void trackList(LIST *lp, char *s)
     std::strncpy(s, entry, size_t(lp->length));
     s[lp->length] = 0;
 }
+
+void listFollowsBar(SCROLLBAR *sb, void *list)
+{
+    auto *l = static_cast<LIST *>(list);
+    if (l->top == sb->cur)
+        return;
+    l->top = sb->cur;
+    drawList(l);
+}

@@ -11,3 +11,5 @@ void addList(WINDOW *w, LIST *l, int x, int y, int width, int depth, int active,
 void drawList(LIST *l);
 LIST *findList(WINDOW *w, POINT *p);  // first list or super list whose frame holds p, or null
 void trackList(LIST *lp, char *s);    // copies the entry under the press into s (length + 1 bytes)
+// For SCROLLFOLLOW: the LIST `list` shows from the bar's cur on (top := cur), redrawn.
+void listFollowsBar(SCROLLBAR *sb, void *list);

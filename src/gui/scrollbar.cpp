@@ -224,10 +224,45 @@ static void step(SCROLLBAR *sb, int n)
     drawThumb(sb);
 }
 
+// The position the thumb's place stands for: min at the trough's start, max at its
+// end, else the inverse of adjustThumb's placement (at min the thumb starts one pixel
+// into the trough, so a thumb released where it started keeps min).
+static int thumbPosition(const SCROLLBAR *sb)
+{
+    const bool vertical = sb->head.type == OBJ_VSCROLL;
+    const RECT &t = sb->thumb;
+    const RECT &j = sb->jump;
+    const int lead = vertical ? t.top : t.left;
+    const int trail = vertical ? t.bottom : t.right;
+    const int start = vertical ? j.top : j.left;
+    const int end = vertical ? j.bottom : j.right;
+    if (lead == start)
+        return sb->min;
+    if (trail == end)
+        return sb->max;
+    const int rn = sb->size - 48;
+    const int offset = lead - start - 1;
+    int cur = rn > 0 ? sb->min + int(int64_t(sb->max - sb->min) * offset / rn) : sb->min;
+    if (cur > sb->max)
+        cur = sb->max;
+    if (cur < sb->min)
+        cur = sb->min;
+    return cur;
+}
+
+// One step of the bar, and the follower told when cur changed.
+static void followStep(SCROLLBAR *sb, int n, const SCROLLFOLLOW *follow)
+{
+    const int old = sb->cur;
+    step(sb, n);
+    if (follow && follow->moved && sb->cur != old)
+        follow->moved(sb, follow->data);
+}
+
 // A move that would leave the trough is dropped whole, not shortened; a pointer
 // outside the trough leaves the reference point, so the distance travelled outside
-// counts when it returns.
-static void dragThumb(SCROLLBAR *sb)
+// counts when it returns. A follower sees cur follow the thumb while it moves.
+static void dragThumb(SCROLLBAR *sb, const SCROLLFOLLOW *follow)
 {
     const bool vertical = sb->head.type == OBJ_VSCROLL;
     RECT &t = sb->thumb;
@@ -254,28 +289,20 @@ static void dragThumb(SCROLLBAR *sb)
         }
         drawThumb(sb);
         oldp = p;
+        if (follow && follow->moved) {
+            const int cur = thumbPosition(sb);
+            if (cur != sb->cur) {
+                sb->cur = cur;
+                follow->moved(sb, follow->data);
+            }
+        }
     }
     eraseThumb(sb);
-    const int lead = vertical ? t.top : t.left;
-    const int trail = vertical ? t.bottom : t.right;
-    const int start = vertical ? j.top : j.left;
-    const int end = vertical ? j.bottom : j.right;
-    if (lead == start) {
-        sb->cur = sb->min;
-    } else if (trail == end) {
-        sb->cur = sb->max;
-    } else {
-        // The inverse of adjustThumb's placement: at min the thumb starts one pixel
-        // into the trough, so a thumb released where it started keeps min.
-        const int rn = sb->size - 48;
-        const int offset = lead - start - 1;
-        sb->cur = rn > 0 ? sb->min + int(int64_t(sb->max - sb->min) * offset / rn) : sb->min;
-        if (sb->cur > sb->max)
-            sb->cur = sb->max;
-        if (sb->cur < sb->min)
-            sb->cur = sb->min;
-    }
+    const int old = sb->cur;
+    sb->cur = thumbPosition(sb);
     drawThumb(sb);
+    if (follow && follow->moved && sb->cur != old)
+        follow->moved(sb, follow->data);
 }
 
 // trackScrollbar(sb, rt), while the button is held:
@@ -287,16 +314,21 @@ static void dragThumb(SCROLLBAR *sb)
 //   thumb         drag; cur follows the thumb's place after the release
 void trackScrollbar(SCROLLBAR *sb, unsigned rt)
 {
+    trackScrollbarFollowed(sb, rt, nullptr);
+}
+
+void trackScrollbarFollowed(SCROLLBAR *sb, unsigned rt, const SCROLLFOLLOW *follow)
+{
     if (!sb || (sb->head.type != OBJ_VSCROLL && sb->head.type != OBJ_HSCROLL) || sb->active != 1)
         return;
     POINT p = {};
     if (rt & HIT_START_ARROW) {
         if (sb->cur > sb->min) {
             InvertRect(&sb->uparr);
-            step(sb, -1);
+            followStep(sb, -1, follow);
             bios_delay(AUTO_REPEAT_MS);
             while (sb->cur > sb->min && MouseDown(&p) && PointInRect(&p, &sb->uparr)) {
-                step(sb, -1);
+                followStep(sb, -1, follow);
                 bios_delay(ARROW_REPEAT_MS);
             }
             InvertRect(&sb->uparr);
@@ -306,10 +338,10 @@ void trackScrollbar(SCROLLBAR *sb, unsigned rt)
     if (rt & HIT_END_ARROW) {
         if (sb->cur < sb->max - 1) {
             InvertRect(&sb->dnarr);
-            step(sb, +1);
+            followStep(sb, +1, follow);
             bios_delay(AUTO_REPEAT_MS);
             while (sb->cur < sb->max && MouseDown(&p) && PointInRect(&p, &sb->dnarr)) {
-                step(sb, +1);
+                followStep(sb, +1, follow);
                 bios_delay(ARROW_REPEAT_MS);
             }
             InvertRect(&sb->dnarr);
@@ -318,13 +350,32 @@ void trackScrollbar(SCROLLBAR *sb, unsigned rt)
     }
     do {
         if (rt & HIT_PAGE_BEFORE) {
-            step(sb, -scroll_amount);
+            followStep(sb, -scroll_amount, follow);
             bios_delay(PAGE_REPEAT_MS);
         } else if (rt & HIT_PAGE_AFTER) {
-            step(sb, scroll_amount);
+            followStep(sb, scroll_amount, follow);
             bios_delay(PAGE_REPEAT_MS);
         } else if (rt & HIT_THUMB) {
-            dragThumb(sb);
+            dragThumb(sb, follow);
         }
     } while (MouseDown(&p));
+}
+
+int stepScrollbar(SCROLLBAR *sb, int n)
+{
+    if (!sb || sb->active != 1 || n == 0)
+        return 0;
+    const int old = sb->cur;
+    step(sb, n);
+    return sb->cur != old;
+}
+
+int wheelScrollbars(SCROLLBAR *vbar, SCROLLBAR *hbar)
+{
+    int across = 0, down = 0;
+    if (!kit_take_wheel(&across, &down))
+        return 0;
+    const int moved_down = stepScrollbar(vbar, down);
+    const int moved_across = stepScrollbar(hbar, across);
+    return moved_down || moved_across;
 }

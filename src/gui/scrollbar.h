@@ -22,3 +22,20 @@ SCROLLBAR *findScrollbar(WINDOW *w, POINT *p);  // first active bar whose frame 
 // Acts on the press described by the whereMouse bits rt while the button is held
 // (paging by scroll_amount); the new position is left in cur.
 void trackScrollbar(SCROLLBAR *sb, unsigned rt);
+// What a dialog does each time its bar's cur changes while the bar is tracked, so that
+// what the bar scrolls moves with the thumb (every step of a held arrow or trough,
+// every move of a dragged thumb) and not only once the button is let go.
+struct SCROLLFOLLOW {
+    void (*moved)(SCROLLBAR *sb, void *data);
+    void *data;
+};
+// trackScrollbar, telling follow (may be null) of every change of cur as it happens.
+void trackScrollbarFollowed(SCROLLBAR *sb, unsigned rt, const SCROLLFOLLOW *follow);
+// Takes the mouse wheel's steps (kit_take_wheel) and moves the bars by them, one
+// position a notch as their arrows step, within min ... max, redrawing the thumbs:
+// down the vertical bar vbar, across (Shift, or a sideways wheel) the horizontal bar
+// hbar. Either may be null or inactive; steps for a missing bar are dropped. 1 when a
+// bar's cur changed.
+int wheelScrollbars(SCROLLBAR *vbar, SCROLLBAR *hbar);
+// n steps of sb as above (erase, adjustThumb, draw); 1 when cur changed.
+int stepScrollbar(SCROLLBAR *sb, int n);

@@ -120,6 +120,32 @@ static void track_main_bar(POINT *point, uint16_t rt)
     REDRAW = 1;
 }
 
+// The wheel scrolls the chart as the bars' arrows do: a row a notch, with Shift a column.
+static void wheel_main_bars()
+{
+    int across = 0, down = 0;
+    if (!kit_take_wheel(&across, &down))
+        return;
+    GRSETVIEWPORT(0, 0, max_x_screen, max_y_screen);
+    GRSETCLIPPING(0);
+    GRSETWORLD(0);
+    const int old_v = up_and_down.cur, old_h = left_and_right.cur;
+    stepScrollbar(&up_and_down, down);
+    stepScrollbar(&left_and_right, across);
+    GRSETVIEWPORT(viewport_left, viewport_top, viewport_right, viewport_bottom);
+    GRSETCLIPPING(1);
+    GRSETWORLD(1);
+    const int dv = up_and_down.cur - old_v, dh = left_and_right.cur - old_h;
+    if (dv == 0 && dh == 0)
+        return;
+    // the bar counts picture rows downwards, the world counts upwards
+    world_ll_y = int16_t(world_ll_y - dv);
+    world_ur_y = int16_t(world_ur_y - dv);
+    world_ll_x = int16_t(world_ll_x + dh);
+    world_ur_x = int16_t(world_ur_x + dh);
+    REDRAW = 1;
+}
+
 // A press on the menu bar: the title under it opens its menu; the code chosen, or 0.
 static int menu_bar_press(POINT *point)
 {
@@ -399,6 +425,7 @@ int main(int argc, char **argv)
         if (REDRAW)
             Draw_grid();
         int code = Get_input();
+        wheel_main_bars();
         POINT point;
         if (MouseDown(&point)) {
             const uint16_t rt = whereMouse(&point, &grid_window);

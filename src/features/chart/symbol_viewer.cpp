@@ -363,6 +363,16 @@ void Dmc_keyboard(WINDOW *w)
 
 // --- the dialog ------------------------------------------------------------------------
 
+// The floss list shows from the bar's cur on as the bar moves.
+static void super_list_follows_bar(SCROLLBAR *bar, void *data)
+{
+    auto *l = static_cast<SUPERLIST *>(data);
+    if (l->top == bar->cur)
+        return;
+    l->top = bar->cur;
+    drawSuperList(l);
+}
+
 static void store_lines(GXHEADER *store, uint8_t *line, int count, const char *separator)
 {
     for (int k = 0; k < count && k < store->vres; ++k) {
@@ -565,6 +575,11 @@ void View_symbols()
     bool print_key = false;
     for (bool running = true; running;) {
         DIALOG_PRESS press = dialogPass(&w, Dmc_keyboard);
+        if (wheelScrollbars(&sb, nullptr)) {
+            list.active = 0;
+            list.this_entry = 0;
+            super_list_follows_bar(&sb, &list);
+        }
         if (!press.pressed)
             continue;
         POINT &p = press.p;
@@ -585,7 +600,8 @@ void View_symbols()
             list.this_entry = 0;
             SCROLLBAR *bar = findScrollbar(&w, &p);
             scroll_amount = max_files;
-            trackScrollbar(bar, rt);
+            const SCROLLFOLLOW follow = {super_list_follows_bar, &list};
+            trackScrollbarFollowed(bar, rt, bar == &sb ? &follow : nullptr);
             if (bar == &sb) {
                 list.top = sb.cur;
                 drawSuperList(&list);

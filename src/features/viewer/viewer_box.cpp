@@ -567,6 +567,15 @@ int Scroll_image()
             scroll_amount = 10;
             break;
         }
+        // the wheel steps the bars as their arrows do, and ends the scroll as a track does
+        if (wheelScrollbars(&vbar, &hbar)) {
+            start_drawing_row = int16_t(vbar.cur);
+            start_drawing_col = int16_t(hbar.cur);
+            moved = start_drawing_row != old_row || start_drawing_col != old_col;
+            drawn = moved ? Show_new_size() : 0;
+            key = KEY_ENTER;
+            break;
+        }
         POINT p;
         if (MouseDown(&p)) {
             const uint16_t rt = whereMouse(&p, &win);
