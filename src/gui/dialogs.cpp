@@ -79,6 +79,19 @@ uint8_t yesno(const char *first_line, const char *second_line)
     questionLines(&w, &t1, &t2, r, first_line, second_line);
     uint8_t answer = 0;
     for (;;) {
+        // Y and N answer as their buttons' initials, besides the buttons' own Enter and Esc
+        if (bios_key_waiting()) {
+            const int k = GUI_GetKey();
+            const int K = k < 255 ? key_upper(k) : k;
+            const BUTTON *target = (k == KEY_ENTER || K == 'Y') ? &yes
+                                   : (k == KEY_ESC || K == 'N') ? &no
+                                                                : nullptr;
+            if (target) {
+                queuePress(target->frame.left + 1, target->frame.top + 1);
+                POINT p = fakeMouseDown;
+                MoveMouse(&p);
+            }
+        }
         BUTTON *b = pressedButton(&w);
         if (b == &yes || b == &no) {
             answer = b == &yes ? 1 : 0;

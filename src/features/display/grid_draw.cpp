@@ -5,6 +5,7 @@
 #include "features/display/grid_draw.h"
 
 #include <cmath>
+#include <cstdlib>
 
 #include "core/palette.h"
 #include "core/shared_state.h"
@@ -94,10 +95,33 @@ void Draw_grid()
     GRDISPLAYMOUSE(1);
 }
 
+// The text style of the stitch symbols: the display's own font when its glyphs fit
+// inside the shortest square of the grid window with a pixel to spare, else the tallest
+// smaller font that does. The grid window's height is seldom a whole number of rows, so
+// squares differ by a pixel; with the 16-pixel font of the 1024 x 768 display the
+// shortest ones hold only 16 pixels between their lines and a full glyph would cover one.
+static int symbol_text_style()
+{
+    int pitch = FONTDEEP + 2;
+    for (int y = world_ll_y; y < world_ur_y; ++y) {
+        const int d = std::abs(GRWORLDLOCALY(y) - GRWORLDLOCALY(y + 1));
+        if (d > 0 && d < pitch)
+            pitch = d;
+    }
+    const int styles[] = {default_text, gxFONT_8X14, gxFONT_8X8};
+    for (const int style : styles) {
+        const int h = gx_font_height(style);
+        if (h > 0 && h <= pitch - 2)
+            return style;
+    }
+    return gxFONT_8X8;
+}
+
 void Do_symbols()
 {
     GRSETTEXTJUSTIFY(gxJUSTIFY_CENTER, gxJUSTIFY_CENTER);
     const int bk = GRGETBKCOLOR();
+    const int style = symbol_text_style();  // measured in the world of whole squares
     // The doubled world is exactly twice the grid window, so the centre of square
     // (x, y) falls on the whole point (2x + 1, 2y + 1).
     GRSETVIEWWORLD(2 * world_ll_x, 2 * world_ll_y, 2 * world_ur_x, 2 * world_ur_y);
@@ -124,7 +148,7 @@ void Do_symbols()
 
     // The area was cleared just before, so the glyphs need no cell behind them; an
     // opaque cell (8 pixels in a 10-pixel square) would cut into the heavy outline.
-    GRSETTEXTSTYLE(default_text, gxTEXT_TRANSPARENT);
+    GRSETTEXTSTYLE(style, gxTEXT_TRANSPARENT);
     int y = y0;
     for (int r = r0; r <= r1; ++r, y -= 2) {
         if (r < 0 || r >= max_height)
