@@ -54,9 +54,34 @@ bool known_dtype(int dtype)
     }
 }
 
-uint32_t cap32(unsigned long long v)
+// No image is larger than MAX_SIDE x MAX_SIDE bytes, so more free memory than this is as
+// good as this much; a figure up to here is what the program can really use.
+constexpr unsigned long long FREE_CAP = 1ull << 30;
+
+uint32_t cap_free(unsigned long long v)
 {
-    return v > 0xFFFFFFFFull ? 0xFFFFFFFFu : uint32_t(v);
+    return uint32_t(std::min(v, FREE_CAP));
+}
+
+// A file holding one number ("max" or anything else: false).
+bool read_number(const char *path, unsigned long long *value)
+{
+    FILE *f = std::fopen(path, "r");
+    if (!f)
+        return false;
+    const bool ok = std::fscanf(f, "%llu", value) == 1;
+    std::fclose(f);
+    return ok;
+}
+
+// What the control group's memory limit leaves; all when it sets none.
+unsigned long long group_room()
+{
+    unsigned long long limit = 0, used = 0;
+    if (!read_number("/sys/fs/cgroup/memory.max", &limit) ||
+        !read_number("/sys/fs/cgroup/memory.current", &used))
+        return ~0ull;
+    return limit > used ? limit - used : 0;
 }
 
 // What a limit of this process (ulimit) leaves of resource: its soft limit less what
@@ -87,7 +112,8 @@ unsigned long long address_room()
     return limit_room(RLIMIT_AS, "VmSize");
 }
 
-// Free memory for the heap: what the system has available, within this process's limits.
+// Free memory for the heap: what the system has available, within the control group's
+// and this process's limits.
 unsigned long long mem_available()
 {
     FILE *f = std::fopen("/proc/meminfo", "r");
@@ -99,7 +125,8 @@ unsigned long long mem_available()
         if (std::sscanf(line, "MemAvailable: %llu kB", &kb) == 1)
             break;
     std::fclose(f);
-    return std::min({kb * 1024ull, address_room(), limit_room(RLIMIT_DATA, "VmData")});
+    return std::min(
+        {kb * 1024ull, group_room(), address_room(), limit_room(RLIMIT_DATA, "VmData")});
 }
 
 // Linux directory of a DOS directory ("" the current one), without a trailing slash.
@@ -337,14 +364,14 @@ uint32_t GXVIRTUALFREE(int vtype)
 {
     switch (vtype) {
     case gxCMM:
-        return memory.coreleft ? memory.coreleft() : cap32(mem_available());
+        return memory.coreleft ? memory.coreleft() : cap_free(mem_available());
     case gxXMM:
-        return cap32(mem_available());
+        return cap_free(mem_available());
     case gxDMM: {
         struct statvfs st;
         if (!memory.dmm_installed || statvfs(memory.dmm_dir, &st) != 0)
             return 0;
-        return cap32(std::min((unsigned long long)st.f_bavail * st.f_frsize, address_room()));
+        return cap_free(std::min((unsigned long long)st.f_bavail * st.f_frsize, address_room()));
     }
     default:
         return 0;

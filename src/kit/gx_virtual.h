@@ -37,7 +37,10 @@ int GXVIRTUALDISPLAY(GXHEADER *vh, int sx, int sy, int x1, int y1, int x2, int y
 int GXDISPLAYVIRTUAL(int x1, int y1, int x2, int y2, int page, GXHEADER *vh, int dx, int dy);
 // image -> image: source rectangle (x1, y1)-(x2, y2) to destination point (dx, dy)
 int GXVIRTUALVIRTUAL(GXHEADER *src, int x1, int y1, int x2, int y2, GXHEADER *dst, int dx, int dy);
-uint32_t GXVIRTUALFREE(int vtype);  // real free bytes of that kind, capped to 32 bits
+// Free bytes of that kind: the heap's available memory within the control group's and
+// the process's limits, or the disk's free space; at most 2^30, more than the largest
+// image (32767 x 32767) needs. 0 for a kind that is absent.
+uint32_t GXVIRTUALFREE(int vtype);
 
 int GXXMSINSTALLED();  // 1 (kind 3 works with or without GXINSTALLXMM)
 int GXINSTALLXMM();

@@ -9,6 +9,7 @@
 #include "core/messages.h"
 #include "core/shared_state.h"
 #include "features/print/printer_setup.h"
+#include "kit/backend.h"
 
 static void value(FILE *out, const char *name, long v)
 {
@@ -135,6 +136,7 @@ void dump_state(FILE *out)
             std::fprintf(out, "dpi_estimate_%d %s\n", k, shown_dpi_estimate(k));
     text(out, "chart_home", chart_home);
     text(out, "file_name", file_name);
+    text(out, "title", kit_title());
     text(out, "input_file_name", input_file_name);
     text(out, "current_directory", current_directory);
     text(out, "files_here", files_here);

@@ -23,6 +23,7 @@
 #include "features/files/picture_import.h"
 #include "gui/dialogs.h"
 #include "gui/file_chooser.h"
+#include "kit/backend.h"
 #include "kit/dos_files.h"
 #include "kit/gx_mouse.h"
 #include "kit/save_file.h"
@@ -151,8 +152,10 @@ int16_t open_file(uint8_t type, const std::string &folder, const char *name)
         return r;  // a motif to place: its header only; the placing reports errors
     if (r > 0) {
         Error_message(uint8_t(r), MSG_ORDINARY);
-        if (!imported)
+        if (!imported) {
             Initialize_grid();
+            kit_set_title(nullptr, 0);  // the chart is empty again
+        }
         return r;
     }
     if (r < 0 || (type != 1 && type != 2))
@@ -170,6 +173,7 @@ int16_t open_file(uint8_t type, const std::string &folder, const char *name)
     Set_up_pages(0);
     REDRAW = 1;
     current_file_type = type;
+    kit_set_title(name, 0);
     return 0;
 }
 
