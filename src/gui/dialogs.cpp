@@ -25,9 +25,9 @@
 enum { FULL_BLOCK = 219, WAIT_STEPS = 20 };
 
 // One pass of a dialog loop: the button pressed in this pass, or null.
-static BUTTON *pressedButton(WINDOW *w)
+static BUTTON *pressedButton(WINDOW *w, void (*keyboard)(WINDOW *w) = Dialog_Keyboard)
 {
-    return dialogPass(w, Dialog_Keyboard).button;
+    return dialogPass(w, keyboard).button;
 }
 
 void message(const char *s)
@@ -47,6 +47,28 @@ void message(const char *s)
     while (pressedButton(&w) != &ok) {
     }
     CloseWindow(&w);
+}
+
+// The keyboard of a question: a button's own key, or the first letter of its label
+// (Y for "Yes", N for "No"), queues a press on it.
+static void questionKeyboard(WINDOW *w)
+{
+    if (!bios_key_waiting())
+        return;
+    const int k = GUI_GetKey();
+    const int upper = k < 255 ? key_upper(k) : k;
+    for (auto *obj = &w->head; obj; obj = static_cast<OBJECTHEAD *>(obj->next)) {
+        if (obj->type != OBJ_BUTTON)
+            continue;
+        const auto *b = reinterpret_cast<BUTTON *>(obj);
+        const int initial = b->text ? key_upper(uint8_t(b->text[0])) : 0;
+        if (k == b->key_stroke || (upper >= 'A' && upper <= 'Z' && upper == initial)) {
+            queuePress(b->frame.left + 1, b->frame.top + 1);
+            POINT p = fakeMouseDown;
+            MoveMouse(&p);
+            return;
+        }
+    }
 }
 
 static void questionRect(RECT *r, const char *first_line, const char *second_line)
@@ -79,20 +101,7 @@ uint8_t yesno(const char *first_line, const char *second_line)
     questionLines(&w, &t1, &t2, r, first_line, second_line);
     uint8_t answer = 0;
     for (;;) {
-        // Y and N answer as their buttons' initials, besides the buttons' own Enter and Esc
-        if (bios_key_waiting()) {
-            const int k = GUI_GetKey();
-            const int K = k < 255 ? key_upper(k) : k;
-            const BUTTON *target = (k == KEY_ENTER || K == 'Y') ? &yes
-                                   : (k == KEY_ESC || K == 'N') ? &no
-                                                                : nullptr;
-            if (target) {
-                queuePress(target->frame.left + 1, target->frame.top + 1);
-                POINT p = fakeMouseDown;
-                MoveMouse(&p);
-            }
-        }
-        BUTTON *b = pressedButton(&w);
+        BUTTON *b = pressedButton(&w, questionKeyboard);
         if (b == &yes || b == &no) {
             answer = b == &yes ? 1 : 0;
             break;

@@ -1,6 +1,8 @@
 // kit/backend.h — the backends under the kit and the program's hooks into them.
-//   SDL2:     a real window showing the visible page, scaled by a whole factor, with
-//             keyboard, mouse and speaker; presented at most 60 times a second.
+//   SDL2:     a real window showing the visible page, scaled by whole factors (or
+//             smoothly, in a window they would leave largely empty), with keyboard,
+//             mouse, wheel and speaker; presented at most 60 times a second; asleep
+//             while the program only polls and nothing happens.
 //   headless: the same pages in memory, input from a script, PNG screenshots, state
 //             dumps and printer files in the output folder. Time is virtual.
 // kit_start takes the options that begin with "--" (--headless, --script=FILE,

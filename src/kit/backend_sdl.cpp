@@ -1,10 +1,10 @@
 // kit/backend_sdl.cpp — the window. The visible page goes to the screen in three steps:
 // page bytes (palette slots) -> a 256-entry RGBA table built from the palette ->
-// a streaming texture of the page's size, which the renderer scales into the window:
-// by whole factors (kx across, ky down; ky keeps the mode's 4:3 shape) centred on
-// black whenever they fit, so every pixel is kx by ky; in a window too small for that,
-// smoothly to the largest 4:3 picture that fits, so every grid line still comes out
-// the same width. The pointer is drawn into the texture after the page, never into
+// a streaming texture of the page's size, which the renderer scales into the window,
+// centred on black (sdl_place_page): by whole factors (kx across, ky down; ky keeps the
+// mode's 4:3 shape) when they nearly fill the window, so every pixel is kx by ky;
+// otherwise smoothly to the largest 4:3 picture that fits, so every grid line still
+// comes out the same width. The pointer is drawn into the texture after the page, never into
 // the page itself.
 // Input polls look at the event queue every few milliseconds at most and present at
 // most 60 times a second, only when the page, the palette or the pointer changed.
@@ -281,35 +281,51 @@ static int shape_ky(int kx, int w, int h)
     return ky < 1 ? 1 : ky;
 }
 
-// The page's place in a window of win_w x win_h: the largest whole factors that fit,
-// centred; else the largest 4:3 picture that fits, scaled smoothly.
-static void place_page(int win_w, int win_h)
+// The page's place in a window of win_w x win_h: the largest 4:3 picture that fits,
+// centred. When the largest whole factors that fit come within a tenth of that size
+// they are used, sharp, and every page pixel is kx x ky window pixels; otherwise the
+// picture is scaled smoothly, so that every grid line still comes out the same width.
+SDL_PLACEMENT sdl_place_page(int page_w, int page_h, int win_w, int win_h)
 {
-    const int w = sdl.tex_w, h = sdl.tex_h;
-    if (w <= 0 || h <= 0 || win_w <= 0 || win_h <= 0)
-        return;
+    SDL_PLACEMENT p = {0, 0, 1, 1, 1};
+    if (page_w <= 0 || page_h <= 0 || win_w <= 0 || win_h <= 0)
+        return p;
+    // the shape one whole step makes, shrunk or grown to fit
+    const int64_t shape_w = page_w, shape_h = page_h * int64_t(shape_ky(1, page_w, page_h));
+    int fit_w = win_w, fit_h = int(int64_t(win_w) * shape_h / shape_w);
+    if (fit_h > win_h) {
+        fit_h = win_h;
+        fit_w = int(int64_t(win_h) * shape_w / shape_h);
+    }
     int kx = 0, ky = 0;
     for (int k = 1; k <= 16; k++) {
-        const int y = shape_ky(k, w, h);
-        if (w * k > win_w || h * y > win_h)
+        const int y = shape_ky(k, page_w, page_h);
+        if (page_w * k > win_w || page_h * y > win_h)
             break;
         kx = k;
         ky = y;
     }
-    if (kx > 0) {
-        sdl.dst = {(win_w - w * kx) / 2, (win_h - h * ky) / 2, w * kx, h * ky};
-        sdl.smooth = 0;
+    if (kx > 0 && 10 * page_w * kx >= 9 * fit_w) {
+        p.w = page_w * kx;
+        p.h = page_h * ky;
+        p.smooth = 0;
     } else {
-        // the shape one whole step makes, shrunk to fit
-        const int64_t shape_w = w, shape_h = h * int64_t(shape_ky(1, w, h));
-        int dw = win_w, dh = int(int64_t(win_w) * shape_h / shape_w);
-        if (dh > win_h) {
-            dh = win_h;
-            dw = int(int64_t(win_h) * shape_w / shape_h);
-        }
-        sdl.dst = {(win_w - dw) / 2, (win_h - dh) / 2, dw < 1 ? 1 : dw, dh < 1 ? 1 : dh};
-        sdl.smooth = 1;
+        p.w = fit_w < 1 ? 1 : fit_w;
+        p.h = fit_h < 1 ? 1 : fit_h;
+        p.smooth = 1;
     }
+    p.x = (win_w - p.w) / 2;
+    p.y = (win_h - p.h) / 2;
+    return p;
+}
+
+static void place_page(int win_w, int win_h)
+{
+    if (sdl.tex_w <= 0 || sdl.tex_h <= 0 || win_w <= 0 || win_h <= 0)
+        return;
+    const SDL_PLACEMENT p = sdl_place_page(sdl.tex_w, sdl.tex_h, win_w, win_h);
+    sdl.dst = {p.x, p.y, p.w, p.h};
+    sdl.smooth = p.smooth;
     if (sdl.texture)
         SDL_SetTextureScaleMode(sdl.texture,
                                 sdl.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);

@@ -128,6 +128,14 @@ void sdl_pointer_changed();   // the pointer moved, showed or hid
 void sdl_warp(int x, int y);  // the program moved the pointer
 int sdl_mode_changed();
 void sdl_set_title(const char *title);
+// Where a page of page_w x page_h lands in a window of win_w x win_h (window pixels):
+// the whole factors of the mode's 4:3 shape when they come within a tenth of the
+// largest 4:3 picture that fits, else that picture, scaled smoothly; centred.
+struct SDL_PLACEMENT {
+    int x, y, w, h;
+    int smooth;  // 1 when w x h is not a whole multiple of the page
+};
+SDL_PLACEMENT sdl_place_page(int page_w, int page_h, int win_w, int win_h);
 // What the window measured since it opened, for the smoke test and measurements.
 struct SDL_IDLE_STATS {
     int idle_waits;          // waits for an event because the program sat idle
