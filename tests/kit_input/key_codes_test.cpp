@@ -136,3 +136,31 @@ TEST(WindowKeys, PressesMapToTheProgramsCodes)
     for (const auto &c : cases)
         EXPECT_EQ(sdl_key_code(c.sym, c.mod), c.code) << c.why;
 }
+
+// The page's place in the window: whole factors when they nearly fill it, else the
+// largest 4:3 picture, smoothly; always centred.
+TEST(WindowPlacement, WholeFactorsWhenTheyNearlyFillTheWindow)
+{
+    const struct {
+        int page_w, page_h, win_w, win_h;
+        SDL_PLACEMENT want;
+        const char *why;
+    } cases[] = {
+        {640, 480, 1280, 960, {0, 0, 1280, 960, 0}, "exactly twice"},
+        {640, 480, 1280, 992, {0, 16, 1280, 960, 0}, "twice, a strip above and below"},
+        {640, 480, 1400, 1000, {60, 20, 1280, 960, 0}, "twice is within a tenth of 1333"},
+        {640, 480, 1000, 750, {0, 0, 1000, 750, 1}, "once would leave a third empty"},
+        {640, 480, 500, 400, {0, 12, 500, 375, 1}, "smaller than the page"},
+        {640, 350, 1280, 1050, {0, 0, 1280, 1050, 0}, "2 x 3 keeps 4:3 for 640 x 350"},
+        {640, 200, 640, 480, {0, 40, 640, 400, 0}, "1 x 2 for 640 x 200"},
+        {1024, 768, 1024, 768, {0, 0, 1024, 768, 0}, "the page's own size"},
+    };
+    for (const auto &c : cases) {
+        const SDL_PLACEMENT p = sdl_place_page(c.page_w, c.page_h, c.win_w, c.win_h);
+        EXPECT_EQ(p.x, c.want.x) << c.why;
+        EXPECT_EQ(p.y, c.want.y) << c.why;
+        EXPECT_EQ(p.w, c.want.w) << c.why;
+        EXPECT_EQ(p.h, c.want.h) << c.why;
+        EXPECT_EQ(p.smooth, c.want.smooth) << c.why;
+    }
+}

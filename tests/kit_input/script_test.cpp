@@ -48,6 +48,13 @@ TEST(ScriptParser, BadLinesNameTheirLine)
         {"type \x01", "script:3: type takes printable characters only"},
         {"frobnicate 1", "script:3: unknown event: frobnicate"},
         {"Key a", "script:3: unknown event: Key"},
+        {"wheel", "script:3: wheel needs steps"},
+        {"wheel 0", "script:3: wheel needs steps"},
+        {"wheel Shift", "script:3: wheel needs steps"},
+        {"wheel 2 3", "script:3: wheel needs steps"},
+        {"wheel Alt 2", "script:3: wheel needs steps"},
+        {"wheel 1001", "script:3: wheel needs steps"},
+        {"wheel --1", "script:3: wheel needs steps"},
     };
     for (const auto &c : cases) {
         const std::string text = "# a comment\n\n" + std::string(c.line) + "\nkey b\n";
@@ -71,6 +78,9 @@ TEST(ScriptParser, GoodLinesAllLoad)
                          "press 7 8\n"
                          "drag 9 10\n"
                          "release\n"
+                         "wheel 3\n"
+                         "wheel -1\n"
+                         "wheel shift -1000\n"
                          "wait 250\n"
                          "shot first-1.x\n"
                          "state after_all\n";
@@ -233,6 +243,56 @@ TEST(ScriptDelivery, PressDragAndRelease)
     EXPECT_EQ(kit_input.mouse.buttons, 1) << "still held while dragging";
     EXPECT_EQ(GRGETMOUSEBUTTONS(), 0) << "released";
     EXPECT_EQ(polls_until_key(3), 1);
+}
+
+TEST(ScriptDelivery, WheelStepsWaitToBeReadAndShiftTurnsThemAcross)
+{
+    ASSERT_EQ(kit_headless_begin("wheel 3\nwheel Shift -2\nkey a\n", "."), 0);
+    GRINITMOUSE();
+    int across = 9, down = 9;
+    EXPECT_EQ(kit_take_wheel(&across, &down), 0) << "no poll yet";
+    bios_key_waiting();
+    EXPECT_EQ(kit_take_wheel(&across, &down), 1);
+    EXPECT_EQ(across, 0);
+    EXPECT_EQ(down, 3);
+    EXPECT_EQ(kit_take_wheel(&across, &down), 0) << "read once";
+    EXPECT_EQ(down, 0);
+    bios_key_waiting();  // the program asks for input again: the next line comes
+    EXPECT_EQ(kit_take_wheel(&across, &down), 1);
+    EXPECT_EQ(across, -2);
+    EXPECT_EQ(down, 0);
+    EXPECT_EQ(polls_until_key(3), 1);
+}
+
+TEST(ScriptDelivery, AWheelNobodyReadsHoldsTheNextLine)
+{
+    ASSERT_EQ(kit_headless_begin("wheel 1\nkey a\n", "."), 0);
+    EXPECT_EQ(polls_until_key(1000), -1) << "the wheel is not read";
+    int down = 0;
+    EXPECT_EQ(kit_take_wheel(nullptr, &down), 1);
+    EXPECT_EQ(down, 1);
+    EXPECT_EQ(polls_until_key(3), 1);
+}
+
+TEST(WindowTitle, NamesTheFileAndMarksChanges)
+{
+    const struct {
+        const char *name;
+        int changed;
+        const char *title;
+    } cases[] = {
+        {"PIC.GIF", 0, "PIC.GIF - Pavlom"},
+        {"PIC.GIF", 1, "*PIC.GIF - Pavlom"},
+        {"C:\\HOME\\ANNA\\ROSE.PAV", 0, "ROSE.PAV - Pavlom"},
+        {"/tmp/rose.gif", 1, "*rose.gif - Pavlom"},
+        {"", 0, "Pavlom"},
+        {nullptr, 1, "*Pavlom"},
+        {nullptr, 0, "Pavlom"},
+    };
+    for (const auto &c : cases) {
+        kit_set_title(c.name, c.changed);
+        EXPECT_STREQ(kit_title(), c.title) << (c.name ? c.name : "null") << " " << c.changed;
+    }
 }
 
 TEST(ScriptDelivery, AfterAKeyTheNextLineWaitsForTheProgramToAskForAKey)
