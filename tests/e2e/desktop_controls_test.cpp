@@ -42,9 +42,10 @@ class DesktopControls : public ::testing::Test {
     {
         dir = headless::make_start_dir(
             ::testing::UnitTest::GetInstance()->current_test_info()->name(), true);
-        // 30 colours, one stitch each: the floss list holds more than one page
-        std::vector<int> palette, cells;
-        for (int i = 0; i < 30; ++i) {
+        // 30 colours, one stitch each (index 0 is no stitch): the floss list holds more
+        // than one page
+        std::vector<int> palette = {255, 255, 255}, cells;
+        for (int i = 1; i <= 30; ++i) {
             palette.insert(palette.end(), {(i * 53) % 256, (i * 97) % 256, (i * 29 + 40) % 256});
             cells.push_back(i);
         }
@@ -144,6 +145,25 @@ TEST_F(DesktopControls, TheFlossListMovesWithItsArrowThumbWheelAndPgDn)
     EXPECT_TRUE(same_area(shot("paged_back"), top, FLOSS_LINES)) << "a page is 14 lines";
     EXPECT_FALSE(same_area(shot("dragging"), top, FLOSS_LINES))
         << "the list follows the thumb while it is dragged";
+}
+
+TEST_F(DesktopControls, AFlossListOneLineTooLongScrollsByItsArrow)
+{
+    // index 0 is no stitch: 15 flosses from 1 ... 15
+    std::vector<int> palette = {255, 255, 255}, cells;
+    for (int i = 1; i <= 15; ++i) {
+        palette.insert(palette.end(), {(i * 53) % 256, (i * 97) % 256, (i * 29 + 40) % 256});
+        cells.push_back(i);
+    }
+    ASSERT_EQ(headless::write_pillow_gif(dir / "FIFTEEN.GIF", 5, 3, palette, cells), 0);
+    const std::string arrow =
+        std::to_string(FLOSS_DOWN_ARROW_X) + " " + std::to_string(FLOSS_DOWN_ARROW_Y) + "\n";
+    ASSERT_EQ(go("key Alt-G\nkey F\ntype FIFTEEN.GIF\nkey Enter\nkey Alt-1\nshot top\nclick " +
+                 arrow + "shot one\nclick " + arrow + "shot two\nkey Enter\n")
+                  .status,
+              0);
+    EXPECT_FALSE(same_area(shot("top"), shot("one"), FLOSS_LINES)) << "the last floss comes in";
+    EXPECT_TRUE(same_area(shot("one"), shot("two"), FLOSS_LINES)) << "and the list ends there";
 }
 
 TEST_F(DesktopControls, HelpPagesScrollInStepWithTheirBar)

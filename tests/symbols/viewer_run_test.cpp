@@ -240,11 +240,12 @@ TEST_F(Viewer, PageDownScrollsOnlyALongList)
     ASSERT_EQ(colours.size(), 20u);
     const auto paged = headless::read_png(out / "paged.png");
     const uint32_t bg = paged.at(text_x - 9, text_y + 3);
-    // a page is 14 lines but the bar ends at 20 - 14 = 6
-    EXPECT_EQ(mismatches(paged, text_x + 8, text_y, after_symbol(colours[6]), bg), 0);
-    EXPECT_EQ(mismatches(paged, text_x + 8, text_y + 13 * LINE, after_symbol(colours[19]), bg), 0);
+    // a page is 14 lines but the bar ends at 20 - 14 + 1 = 7: the last floss on line 12,
+    // an empty line below it
+    EXPECT_EQ(mismatches(paged, text_x + 8, text_y, after_symbol(colours[7]), bg), 0);
+    EXPECT_EQ(mismatches(paged, text_x + 8, text_y + 12 * LINE, after_symbol(colours[19]), bg), 0);
     const auto again = headless::read_png(out / "again.png");
-    EXPECT_EQ(mismatches(again, text_x + 8, text_y, after_symbol(colours[6]), bg), 0);
+    EXPECT_EQ(mismatches(again, text_x + 8, text_y, after_symbol(colours[7]), bg), 0);
 
     std::vector<int> few(cells.begin(), cells.begin() + 14);
     for (int i = 0; i < 6; ++i)

@@ -438,10 +438,13 @@ static void add_controls(WINDOW *w, COLOUR_LIST_CONTROLS *c, int L, int T, int t
             darkest_color);
     addEditField(w, &c->s_number, L + 16 + 8 * int(std::strlen(strings[STR_NUMBER])),
                  c->s_name.frame.bottom + 8, NUMBER_BYTES, number, isnumber, 1, '2');
+    // The bar reaches one line past the last page, as the file chooser's does: a click on
+    // its end arrow never takes the last step, so without that line the last floss could
+    // not be brought into view by the arrow (and a list one line too long not at all).
     const bool scrolls = c->list.count > max_files;
     addVertScroll(w, &c->sb, c->list.frame.right, c->list.frame.top,
                   c->list.frame.bottom - c->list.frame.top, 0,
-                  scrolls ? c->list.count - max_files : 0, 0, scrolls ? 1 : 0);
+                  scrolls ? c->list.count - max_files + 1 : 0, 0, scrolls ? 1 : 0);
     const int bx = c->sb.frame.right + 8;
     const COLOUR_LIST_BUTTONS on = colour_list_buttons(false);
     addButton(w, &c->done, strings[STR_DONE], on.done, KEY_ENTER, bx, T + F + 2);
