@@ -30,6 +30,7 @@ static const int PRESENT_EVERY_MS = 16;
 static const int TITLE_BAR_ALLOWANCE = 48;
 static const int IDLE_AFTER_MS = 8;   // quiet this long, and the polls start to sleep
 static const int IDLE_WAIT_MS = 100;  // the longest sleep; an event ends it at once
+static const int ANSWER_MS = 50;      // after an input event, pump every millisecond this long
 
 static struct {
     int video_ok = 0;
@@ -481,7 +482,9 @@ void sdl_poll()
     kit_input.sdl_polls_left = sdl.polls_per_look;
     if (!sdl.video_ok || us < sdl.next_pump_us)
         return;
-    sdl.next_pump_us = us + 1000 * PUMP_EVERY_MS;
+    // Just after an input event the frame it leads to is shown sooner.
+    const bool answering = sdl.input_wait_us != 0 && us - sdl.input_wait_us < 1000 * ANSWER_MS;
+    sdl.next_pump_us = us + (answering ? 1000 : 1000 * PUMP_EVERY_MS);
     if (take_events() == 0 && sdl.shown && !kit_input.busy &&
         us - sdl.last_input_us > 1000 * IDLE_AFTER_MS) {
         idle_wait();
