@@ -1,7 +1,7 @@
 // The real program with the library the build ships, driven as a user drives it: the
 // mouse wheel against the scroll bars' arrows, lists that move with a held arrow or a
 // dragged thumb, the answer keys of a question, typing into the chooser's name field,
-// and the stitch symbols of the 1024 x 768 display inside their squares.
+// and the stitch symbols inside their squares on every display.
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -222,7 +222,7 @@ TEST_F(DesktopControls, AClickIntoTheChoosersNameFieldTakesATypedName)
 TEST_F(DesktopControls, SymbolsStayInsideTheirSquaresOnEveryDisplay)
 {
     // 120 x 60 stitches of 200 colours: the grid window is all chart, and the symbols
-    // include the tall block and line glyphs
+    // include the tall block and line glyphs; every display type
     std::vector<int> palette, cells;
     for (int i = 0; i < 200; ++i)
         palette.insert(palette.end(), {(i * 37) % 256, (i * 91) % 256, (i * 13) % 256});
@@ -230,7 +230,7 @@ TEST_F(DesktopControls, SymbolsStayInsideTheirSquaresOnEveryDisplay)
         for (int x = 0; x < 120; ++x)
             cells.push_back((x + 7 * y) % 200);
     ASSERT_EQ(headless::write_pillow_gif(dir / "BIG.GIF", 120, 60, palette, cells), 0);
-    for (const int type : {37, 40}) {
+    for (const int type : {2, 5, 7, 36, 37, 39, 40}) {
         std::ofstream(dir / "pavlom2.cfg") << type << ",480,640,10,10\n";
         ASSERT_EQ(go("key Alt-G\nkey F\ntype BIG.GIF\nkey Enter\nstate s\nshot chart\n").status, 0);
         const STATE s = state("s");

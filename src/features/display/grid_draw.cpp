@@ -98,8 +98,9 @@ void Draw_grid()
 // The text style of the stitch symbols: the display's own font when its glyphs fit
 // inside the shortest square of the grid window with a pixel to spare, else the tallest
 // smaller font that does. The grid window's height is seldom a whole number of rows, so
-// squares differ by a pixel; with the 16-pixel font of the 1024 x 768 display the
-// shortest ones hold only 16 pixels between their lines and a full glyph would cover one.
+// squares differ by a pixel; with the 16-pixel font of the 640 x 400 and 1024 x 768
+// displays the shortest hold only 16 pixels between their lines, and a full glyph would
+// cover one.
 static int symbol_text_style()
 {
     int pitch = FONTDEEP + 2;
