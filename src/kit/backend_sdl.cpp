@@ -4,8 +4,8 @@
 // centred on black (sdl_place_page): by whole factors (kx across, ky down; ky keeps the
 // mode's 4:3 shape) when they nearly fill the window, so every pixel is kx by ky;
 // otherwise smoothly to the largest 4:3 picture that fits, so every grid line still
-// comes out the same width. The pointer is drawn into the texture after the page, never into
-// the page itself.
+// comes out the same width. The pointer is drawn into the texture after the page, never
+// into the page itself.
 // Input polls look at the event queue every few milliseconds at most and present at
 // most 60 times a second, only when the page, the palette or the pointer changed.
 // When the program only polls (no wait box open) and nothing arrived for a few
@@ -354,6 +354,7 @@ static void wheel(const SDL_MouseWheelEvent &e)
     }
     kit_input.mouse.wheel_down += down;
     kit_input.mouse.wheel_across += across;
+    kit_input.mouse.wheel_ms = sdl_clock_ms();
 }
 
 static void handle_event(const SDL_Event &e)

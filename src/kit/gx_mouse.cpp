@@ -183,6 +183,8 @@ int GRSTOPMOUSE()
     return gxSUCCESS;
 }
 
+enum { WHEEL_STALE_MS = 250 };
+
 // No poll of its own: the loops that read the wheel poll the buttons beside it, and a
 // headless poll is a tick of the clock.
 int kit_take_wheel(int *across, int *down)
@@ -197,6 +199,14 @@ int kit_take_wheel(int *across, int *down)
         return 0;
     m.wheel_across = 0;
     m.wheel_down = 0;
+    // Steps a screen without a wheel left unread are not the next screen's to take.
+    if (kit_input.backend == KIT_BACKEND_SDL && sdl_clock_ms() - m.wheel_ms > WHEEL_STALE_MS) {
+        if (across)
+            *across = 0;
+        if (down)
+            *down = 0;
+        return 0;
+    }
     if (kit_input.backend == KIT_BACKEND_HEADLESS)
         headless_wheel_read();
     return 1;

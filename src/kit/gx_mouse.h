@@ -21,5 +21,7 @@ int GRSTOPMOUSE();
 int gx_mouse_visible();  // 1 while the pointer is shown
 // The wheel steps since the last call, and clears them: *down > 0 toward the end of a
 // vertical range (the wheel rolled toward the user), *across > 0 toward the right (a
-// sideways wheel, or the wheel with Shift held). 1 when either is not 0.
+// sideways wheel, or the wheel with Shift held). 1 when either is not 0. In the window,
+// steps older than a quarter of a second are dropped unread: they were made over a
+// screen that does not scroll.
 int kit_take_wheel(int *across, int *down);

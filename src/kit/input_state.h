@@ -29,6 +29,7 @@ struct KIT_MOUSE {
     int tracking = 0;
     int style = 0, colour = 15;
     int wheel_down = 0, wheel_across = 0;  // wheel steps not yet read (toward the end > 0)
+    uint32_t wheel_ms = 0;                 // window: when the last of them came
 };
 
 struct KIT_INPUT {
