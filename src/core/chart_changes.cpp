@@ -4,14 +4,17 @@
 #include <cstdio>
 
 #include "core/shared_state.h"
+#include "kit/backend.h"
 
 static struct {
     LEAVE_QUESTION ask = nullptr;  // the program's "save the changes?" question
 } leave = {};
 
+// The window's title follows the mark: the chart's file, starred while it has changes.
 void mark_chart_changed()
 {
     chart_changed = 1;
+    kit_set_title(chart_home, 1);
 }
 
 void mark_chart_saved(const char *path)
@@ -19,6 +22,7 @@ void mark_chart_saved(const char *path)
     chart_changed = 0;
     if (path)
         std::snprintf(chart_home, PATH_CHARS, "%s", path);
+    kit_set_title(chart_home, 0);
 }
 
 void set_leave_question(LEAVE_QUESTION ask)

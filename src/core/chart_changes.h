@@ -5,8 +5,9 @@
 #pragma once
 #include <cstdint>
 
-void mark_chart_changed();  // chart_changed := 1
-// chart_changed := 0; chart_home := path (the chart is now that file's), unless null.
+void mark_chart_changed();  // chart_changed := 1; the window's title gets its "*"
+// chart_changed := 0; chart_home := path (the chart is now that file's), unless null;
+// the window's title names chart_home ("" for none).
 void mark_chart_saved(const char *path);
 
 // The question asked before changes are lost: 1 go on (saved, or the user let them go),

@@ -219,6 +219,17 @@ TEST_F(DesktopControls, AClickIntoTheChoosersNameFieldTakesATypedName)
     EXPECT_EQ(state("opened").at("title"), "COLOURS.GIF - Pavlom");
 }
 
+TEST_F(DesktopControls, TheTitleMarksUnsavedChanges)
+{
+    ASSERT_EQ(go("key Alt-G\nkey F\ntype COLOURS.GIF\nkey Enter\nstate opened\nmove 320 240\n"
+                 "key Enter\nstate stitched\nkey Alt-Z\nkey Enter\nkey Enter\nstate saved\n")
+                  .status,
+              0);
+    EXPECT_EQ(state("opened").at("title"), "COLOURS.GIF - Pavlom");
+    EXPECT_EQ(state("stitched").at("title"), "*COLOURS.GIF - Pavlom");
+    EXPECT_EQ(state("saved").at("title"), "COLOURS.PAV - Pavlom");
+}
+
 TEST_F(DesktopControls, SymbolsStayInsideTheirSquaresOnEveryDisplay)
 {
     // 120 x 60 stitches of 200 colours: the grid window is all chart, and the symbols

@@ -23,7 +23,6 @@
 #include "features/files/picture_import.h"
 #include "gui/dialogs.h"
 #include "gui/file_chooser.h"
-#include "kit/backend.h"
 #include "kit/dos_files.h"
 #include "kit/gx_mouse.h"
 #include "kit/save_file.h"
@@ -154,7 +153,7 @@ int16_t open_file(uint8_t type, const std::string &folder, const char *name)
         Error_message(uint8_t(r), MSG_ORDINARY);
         if (!imported) {
             Initialize_grid();
-            kit_set_title(nullptr, 0);  // the chart is empty again
+            mark_chart_saved("");  // the chart is empty again: no file, no changes
         }
         return r;
     }
@@ -173,7 +172,6 @@ int16_t open_file(uint8_t type, const std::string &folder, const char *name)
     Set_up_pages(0);
     REDRAW = 1;
     current_file_type = type;
-    kit_set_title(name, 0);
     return 0;
 }
 
