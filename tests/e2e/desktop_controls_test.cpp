@@ -243,7 +243,10 @@ TEST_F(DesktopControls, SymbolsStayInsideTheirSquaresOnEveryDisplay)
     ASSERT_EQ(headless::write_pillow_gif(dir / "BIG.GIF", 120, 60, palette, cells), 0);
     for (const int type : {2, 5, 7, 36, 37, 39, 40}) {
         std::ofstream(dir / "pavlom2.cfg") << type << ",480,640,10,10\n";
-        ASSERT_EQ(go("key Alt-G\nkey F\ntype BIG.GIF\nkey Enter\nstate s\nshot chart\n").status, 0);
+        // colour 0 of the picture stays fabric (No to its question)
+        ASSERT_EQ(
+            go("key Alt-G\nkey F\ntype BIG.GIF\nkey Enter\nkey Esc\nstate s\nshot chart\n").status,
+            0);
         const STATE s = state("s");
         ASSERT_EQ(num(s, "videomode"), type);
         const IMAGE img = shot("chart");
