@@ -127,6 +127,7 @@ int16_t world_mouse_y;
 int16_t view_mouse_moved_x;
 int16_t view_mouse_moved_y;
 char *files_here;
+char *data_files_here;
 char *current_directory;
 char *library_files_here;
 char *print_files_here;
@@ -271,6 +272,7 @@ void reset_shared_state()
     view_mouse_moved_x = {};
     view_mouse_moved_y = {};
     files_here = {};
+    data_files_here = {};
     current_directory = {};
     library_files_here = {};
     print_files_here = {};

@@ -132,13 +132,14 @@ extern int16_t world_mouse_x, world_mouse_y;            // the cursor cell
 extern int16_t view_mouse_moved_x, view_mouse_moved_y;  // counts since the last viewer move
 
 // --- I. Files, paths and the resource library ------------------------------------------
-extern char *files_here;                  // the start directory, ending in a backslash
-extern char *current_directory;           // directory of the last opened or saved picture or chart
-extern char *library_files_here;          // the motif library: start directory + "LIB\"
-extern char *print_files_here;            // print-to-file pictures: working directory + "PAVPRT\"
-extern char *rgb_file_here;               // full path of the floss table
-extern char file_name[13];                // 8.3 name of the last opened or saved picture or chart
-extern char lib_file_name[13];            // and of the last motif
+extern char *files_here;          // the start directory, ending in a backslash
+extern char *data_files_here;     // the shipped data; files_here unless the program is installed
+extern char *current_directory;   // directory of the last opened or saved picture or chart
+extern char *library_files_here;  // the motif library: start directory + "LIB\"
+extern char *print_files_here;    // print-to-file pictures: working directory + "PAVPRT\"
+extern char *rgb_file_here;       // full path of the floss table
+extern char file_name[13];        // 8.3 name of the last opened or saved picture or chart
+extern char lib_file_name[13];    // and of the last motif
 extern char input_file_name[PATH_CHARS];  // full path of the last opened file
 extern char *open_this_file;              // scratch path
 extern uint8_t current_file_type;    // 1 the chart came from a GIF picture, 2 from a chart file

@@ -27,12 +27,13 @@
 #include "gui/scrollbar.h"
 #include "gui/window.h"
 #include "kit/backend.h"
-#include "kit/dos_files.h"
 #include "kit/gx_draw.h"
 #include "kit/gx_library.h"
 #include "kit/gx_mouse.h"
 #include "shell/chart_command.h"
+#include "shell/command_line.h"
 #include "shell/config.h"
+#include "shell/install_places.h"
 #include "shell/startup.h"
 #include "shell/state_dump.h"
 
@@ -392,6 +393,14 @@ int main(int argc, char **argv)
 {
     if (is_chart_command(argc, argv))
         return chart_command(argc, argv);
+    switch (command_line_action(argc, argv, stdout, stderr)) {
+    case CMDLINE_DONE:
+        return 0;
+    case CMDLINE_BAD:
+        return 2;
+    default:
+        break;
+    }
     reset_shared_state();
     // A limit on the size of files is a write that fails (and a message), not the end.
     std::signal(SIGXFSZ, SIG_IGN);
@@ -405,10 +414,10 @@ int main(int argc, char **argv)
 
     const uint8_t LEFTIE = read_command_letters(argc, argv);
     NUM_OF_SYMBOLS = 0;
-    char here[PATH_CHARS] = {};
-    if (dos_getcwd(here, PATH_CHARS) != 0)
-        here[0] = 0;
-    set_up_directories(here);
+    char exe[4096] = {};
+    if (program_path(exe, int(sizeof exe)) != 0)
+        exe[0] = 0;
+    choose_directories(exe);
 
     initialize(LEFTIE);
     GRDISPLAYMOUSE(1);

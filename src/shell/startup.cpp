@@ -20,6 +20,7 @@
 #include "core/palette.h"
 #include "core/setup_pages.h"
 #include "core/shared_state.h"
+#include "core/start_files.h"
 #include "core/symbol_table.h"
 #include "features/files/gif_reader.h"
 #include "gui/dialogs.h"
@@ -45,6 +46,7 @@ static char working_directory[PATH_CHARS];
 static char library_directory[PATH_CHARS];
 static char print_directory[PATH_CHARS];
 static char rgb_dmc_data_file_name[PATH_CHARS];
+static char data_directory[PATH_CHARS];  // an installed program's shipped data
 
 uint8_t read_command_letters(int argc, char **argv)
 {
@@ -111,42 +113,75 @@ static void make_directory(char *dir)
 // 8.3 name in it ("PAVPRT\" and 12 characters), the longest path made there.
 enum { START_NAME_ROOM = 19 };
 
-void set_up_directories(const char *start_dir)
+// A DOS directory split and merged again (which normalises it) into out (PATH_CHARS),
+// ending in a backslash; false, with out untouched, when it is empty or too deep to
+// leave START_NAME_ROOM for the files in it.
+static bool normalised_directory(char *out, const char *path)
 {
     char drive[DOS_MAXDRIVE + 1] = {}, dir[DOS_MAXDIR + 1] = {}, name[DOS_MAXFILE + 1] = {},
                               ext[DOS_MAXEXT + 1] = {};
-    dos_fnsplit(start_dir, drive, dir, name, ext);
+    dos_fnsplit(path, drive, dir, name, ext);
     char merged[DOS_MAXPATH + 8] = {};
     dos_fnmerge(merged, drive, dir, name, ext);
-    const size_t given = std::strlen(start_dir ? start_dir : "");
+    const size_t given = std::strlen(path ? path : "");
     size_t n = std::strlen(merged);
     // a drive root such as C:\ ends in its backslash already
-    const size_t with_backslash = n > 3 ? n + 1 : n;
-    if (given == 0 || given > n || with_backslash + START_NAME_ROOM > PATH_CHARS - 1) {
-        // A folder too deep to name with room for the files in it is named as the
-        // current one, ".\": every path built from it fits, and the program never
-        // changes its current directory.
-        copy_cut(start_directory, PATH_CHARS, ".\\");
-    } else {
-        copy_cut(start_directory, PATH_CHARS, merged);
-        if (n > 3) {
-            start_directory[n] = '\\';
-            start_directory[++n] = 0;
-        }
+    const bool slash = n > 3 && merged[n - 1] != '\\';
+    if (given == 0 || given > n || n + (slash ? 1 : 0) + START_NAME_ROOM > PATH_CHARS - 1)
+        return false;
+    copy_cut(out, PATH_CHARS, merged);
+    if (slash) {
+        out[n] = '\\';
+        out[++n] = 0;
     }
+    return true;
+}
+
+// The five paths of a run whose own files are in user_dir, its shipped data in
+// data_dir and its charts in work_dir (normalised DOS directories, each leaving
+// START_NAME_ROOM, so that every path built here fits).
+static void point_directories(const char *user_dir, const char *data_dir, const char *work_dir,
+                              bool installed)
+{
     files_here = start_directory;
     copy_cut(errbuf, PATH_CHARS, start_directory);
-    copy_cut(working_directory, PATH_CHARS, start_directory);
+    copy_cut(data_directory, PATH_CHARS, data_dir);
+    data_files_here = data_directory;
+    copy_cut(working_directory, PATH_CHARS, work_dir);
     current_directory = working_directory;
-    // Each fits: the start directory leaves START_NAME_ROOM.
-    join(library_directory, start_directory, "LIB");
+    join(library_directory, user_dir, "LIB");
     make_directory(library_directory);
     library_files_here = library_directory;
-    join(print_directory, working_directory, "PAVPRT");
+    // an installed program keeps its print pictures with the user's files, so that no
+    // folder appears in whatever folder it was started from
+    join(print_directory, installed ? user_dir : working_directory, "PAVPRT");
     make_directory(print_directory);
     print_files_here = print_directory;
-    join(rgb_dmc_data_file_name, start_directory, "MASTER.DMC");
+    join(rgb_dmc_data_file_name, user_dir, "MASTER.DMC");
+    if (!dos_exists(rgb_dmc_data_file_name, 0))
+        join(rgb_dmc_data_file_name, data_dir, "MASTER.DMC");
     rgb_file_here = rgb_dmc_data_file_name;
+}
+
+void set_up_directories(const char *start_dir)
+{
+    // A folder too deep to name with room for the files in it is named as the current
+    // one, ".\": every path built from it fits, and the program never changes its
+    // current directory.
+    if (!normalised_directory(start_directory, start_dir))
+        copy_cut(start_directory, PATH_CHARS, ".\\");
+    point_directories(start_directory, start_directory, start_directory, false);
+}
+
+int set_up_installed_directories(const char *user_dir, const char *data_dir, const char *work_dir)
+{
+    char mine[PATH_CHARS], data[PATH_CHARS], work[PATH_CHARS];
+    if (!normalised_directory(mine, user_dir) || !normalised_directory(data, data_dir) ||
+        !normalised_directory(work, work_dir))
+        return -1;
+    copy_cut(start_directory, PATH_CHARS, mine);
+    point_directories(start_directory, data, work, true);
+    return 0;
 }
 
 // The allocator handed to the kit, so that its buffers come from the program's heap.
@@ -412,7 +447,7 @@ void init_print_stuff()
         print_symbols[n] = int16_t(print_symbols[n - 1] >> 1);
     image_number = 0;
     char path[PATH_CHARS];
-    join(path, files_here ? files_here : "", "prtgif.dta");
+    data_file_path("prtgif.dta", path);
     in_file = dos_fopen(path, "rb");
     if (!in_file)
         Error_message(MSG_NO_GLYPHS, MSG_FATAL);
@@ -505,7 +540,7 @@ void initialize(uint8_t LEFTIE)
     }
 
     char path[PATH_CHARS];
-    join(path, files_here ? files_here : "", "pavlom.gxl");
+    data_file_path("pavlom.gxl", path);
     if (GXOPENLIB(&pavlom_lib, path) != 0)
         plain_fatal(
             NO_LIBRARY,

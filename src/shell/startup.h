@@ -18,6 +18,12 @@ uint8_t read_command_letters(int argc, char **argv);
 // start directory that is empty (unknown) or too long to leave room for the paths built
 // from it is ".\", the current directory.
 void set_up_directories(const char *start_dir);
+// The same for an installed program (DOS directories): files_here is user_dir, which
+// holds the settings, LIB and PAVPRT; data_files_here is data_dir; the working
+// directory is work_dir. The floss table is user_dir's MASTER.DMC when there is one,
+// else data_dir's.
+// -1, with nothing set, when a folder is too deep for the files built in it.
+int set_up_installed_directories(const char *user_dir, const char *data_dir, const char *work_dir);
 
 void initialize(uint8_t LEFTIE);
 // The settings of an open pavlom2.cfg: the display type, the largest chart, the grid-line

@@ -18,6 +18,7 @@
 #include "core/messages.h"
 #include "core/page_bands.h"
 #include "core/shared_state.h"
+#include "core/start_files.h"
 #include "features/files/file_commands.h"
 #include "features/print/census.h"
 #include "features/print/pdf_dialog.h"
@@ -39,11 +40,11 @@ namespace {
 enum { PMT_WAIT, PMT_STRIP, PMT_PAGE, PMT_OF, PMT_AFTER_PAGE, PMT_KEY_WAIT, PRINT_PROMPTS };
 enum { PRINT_PROMPT_CHARS = 25, BUTTON_CHARS = 40 };
 
-// True when the description file is in the start directory.
+// True when there is a printer description, the user's own or the shipped one.
 bool description_exists()
 {
-    char path[PATH_CHARS + 16];
-    std::snprintf(path, sizeof path, "%spavlompt.cfg", files_here ? files_here : "");
+    char path[PATH_CHARS];
+    user_or_data_file_path("pavlompt.cfg", path);
     FILE *f = dos_fopen(path, "rb");
     if (!f)
         return false;
@@ -146,8 +147,8 @@ void send_row(const CODES &c, int bytes_per_line, int max_dots_wide)
 // The layout is print_layout's; this sends the codes and the dot rows of each strip.
 void Print_Chart(unsigned char TYPE)
 {
-    char path[PATH_CHARS + 16];
-    std::snprintf(path, sizeof path, "%spavlompt.cfg", files_here ? files_here : "");
+    char path[PATH_CHARS];
+    user_or_data_file_path("pavlompt.cfg", path);
     FILE *f = dos_fopen(path, "rb");
     if (!f) {
         Error_message(MSG_NO_PRINTER_FILE, MSG_ORDINARY);
