@@ -1,23 +1,51 @@
-# Pavlom: `make run` starts the program, `make test` builds and checks everything.
+# Pavlom: `make run` starts the program, `make test` builds and checks everything,
+# `make install PREFIX=...` installs it, `make deb` makes a Debian package.
 BUILD      ?= build
 BUILD_ASAN ?= build-asan
 BUILD_FUZZ ?= build-fuzz
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := -G Ninja
+PREFIX     ?= /usr/local
+# what the program, its start directory and the installed files need, without the tests
+PRODUCT    := pavlom run_dir install_files
 
-.PHONY: all deps build run test test-asan bench fuzz fuzz-short format format-check layer-check clean
+.PHONY: all deps build configure run install deb deb-check test test-asan bench fuzz \
+        fuzz-short format format-check layer-check clean
 
 all: build
 
 deps:
-	@tools/ensure-deps.sh
+	@tools/ensure-deps.sh test
 
-build: deps
+configure:
 	@cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+
+build: deps configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+run:
+	@tools/ensure-deps.sh run
+	@$(MAKE) --no-print-directory configure
+	@cmake --build $(BUILD) -j $(JOBS) --target $(PRODUCT)
 	cd $(BUILD)/run && ./pavlom
+
+# DESTDIR=... stages the files under another root, as packagers do.
+install:
+	@tools/ensure-deps.sh run
+	@$(MAKE) --no-print-directory configure
+	@cmake --build $(BUILD) -j $(JOBS) --target $(PRODUCT)
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+deb:
+	@tools/ensure-deps.sh package
+	@$(MAKE) --no-print-directory configure
+	@cmake --build $(BUILD) -j $(JOBS)
+	cd $(BUILD) && cpack -G DEB
+	@ls $(BUILD)/package/pavlom_*.deb
+
+# the package's files and dependencies, and its program started once from a scratch root
+deb-check: deb
+	tools/check-deb.sh $(BUILD)/package/pavlom_*.deb
 
 # the quick suite first, then the fuzz pass, then the suite again under ASan/UBSan
 test: format-check layer-check build

@@ -140,6 +140,7 @@ void dump_state(FILE *out)
     text(out, "input_file_name", input_file_name);
     text(out, "current_directory", current_directory);
     text(out, "files_here", files_here);
+    text(out, "data_files_here", data_files_here);
     text(out, "library_files_here", library_files_here);
     text(out, "print_files_here", print_files_here);
     text(out, "rgb_file_here", rgb_file_here);
