@@ -9,8 +9,8 @@ PREFIX     ?= /usr/local
 # what the program, its start directory and the installed files need, without the tests
 PRODUCT    := pavlom run_dir install_files
 
-.PHONY: all deps build configure run install deb deb-check test test-asan bench fuzz \
-        fuzz-short format format-check layer-check clean
+.PHONY: all deps build configure run install deb deb-check motif-picture test test-asan \
+        bench fuzz fuzz-short format format-check layer-check clean
 
 all: build
 
@@ -46,6 +46,10 @@ deb:
 # the package's files and dependencies, and its program started once from a scratch root
 deb-check: deb
 	tools/check-deb.sh $(BUILD)/package/pavlom_*.deb
+
+# the picture of the motif library in the README, made by the program headless
+motif-picture: build
+	tools/motif-picture.sh $(BUILD) docs/motifs.png
 
 # the quick suite first, then the fuzz pass, then the suite again under ASan/UBSan
 test: format-check layer-check build
