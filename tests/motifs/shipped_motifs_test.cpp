@@ -30,9 +30,9 @@ std::string menu_entry(int n)
 // clears the grid window, which holds it, for the next one.
 std::string place_and_clear(const std::string &name, const std::string &stretch = "")
 {
-    return "key Alt-8\nkey F\ntype " + name + "\nkey Enter\nkey Enter\n" + stretch +
-           menu_entry(0) + "state placed-" + name + "\nkey Esc\nkey Alt-E\nkey Enter\n" +
-           menu_entry(7) + "state cleared-" + name + "\nkey Esc\n";
+    return "key Alt-8\nkey F\ntype " + name + "\nkey Enter\nkey Enter\n" + stretch + menu_entry(0) +
+           "state placed-" + name + "\nkey Esc\nkey Alt-E\nkey Enter\n" + menu_entry(7) +
+           "state cleared-" + name + "\nkey Esc\n";
 }
 
 int stitches(const fs::path &gif)
@@ -65,12 +65,11 @@ struct ShippedMotifs : ::testing::Test {
         ASSERT_EQ(dos_from_host_path(folder.c_str(), lib, sizeof lib), 0);
         ASSERT_EQ(dos_from_host_path(dir.c_str(), here, sizeof here), 0);
         const std::string h = here;
-        std::ofstream(dir / "pavlom2.cfg", std::ios::binary)
-            << "37,480,640,10,10\r\n"
-            << lib << "\\ \r\n"
-            << h << "\\MASTER.DMC \r\n"
-            << h << "\\ \r\n"
-            << h << "\\PAVPRT\\";
+        std::ofstream(dir / "pavlom2.cfg", std::ios::binary) << "37,480,640,10,10\r\n"
+                                                             << lib << "\\ \r\n"
+                                                             << h << "\\MASTER.DMC \r\n"
+                                                             << h << "\\ \r\n"
+                                                             << h << "\\PAVPRT\\";
     }
 };
 
@@ -115,9 +114,9 @@ TEST_F(ShippedMotifs, EveryMotifOpensAndPlacesIntoTheChart)
 TEST_F(ShippedMotifs, AStretchedMotifPlacesEachStitchAsABlock)
 {
     use_library(dir / "LIB");
-    const RUN r = run(dir, place_and_clear("HEART.GIF", menu_entry(3) +
-                                                            "key Right\nkey Down\nkey Down\nkey "
-                                                            "Enter\n"));
+    const RUN r =
+        run(dir, place_and_clear("HEART.GIF", menu_entry(3) + "key Right\nkey Down\nkey Down\nkey "
+                                                              "Enter\n"));
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(num(read_state(r.out / "placed-HEART.GIF.txt"), "NUM_OF_SYMBOLS"),
               6 * stitches(dir / "LIB" / "HEART.GIF"));
