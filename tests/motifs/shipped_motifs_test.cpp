@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,26 @@ int stitches(const fs::path &gif)
     for (int i : v)
         n += i != 0;
     return n;
+}
+
+// The stitches of every GIF of folder as Pillow counts them, by name: one Python run
+// for the folder (the counts are left beside the motifs in COUNTS.TXT).
+std::map<std::string, int> stitches_of_folder(const fs::path &folder)
+{
+    const fs::path list = folder / "COUNTS.TXT";
+    const std::string cmd = "cd '" + folder.string() +
+                            "' && /usr/bin/python3 -c \"import glob; from PIL import Image\n"
+                            "for f in sorted(glob.glob('*.GIF')):\n"
+                            "    print(f, sum(1 for v in Image.open(f).getdata() if v))\" > '" +
+                            list.string() + "'";
+    std::map<std::string, int> counts;
+    if (std::system(cmd.c_str()) != 0)
+        return counts;
+    std::ifstream in(list);
+    std::string name;
+    for (int n; in >> name >> n;)
+        counts[name] = n;
+    return counts;
 }
 
 struct ShippedMotifs : ::testing::Test {
@@ -86,6 +107,8 @@ TEST_F(ShippedMotifs, EveryMotifOpensAndPlacesIntoTheChart)
             if (e.path().extension() == ".GIF")
                 names.push_back(e.path().filename().string());
         ASSERT_FALSE(names.empty()) << folder;
+        const std::map<std::string, int> counts = stitches_of_folder(lib);
+        ASSERT_EQ(counts.size(), names.size()) << folder;
         std::string script;
         for (const auto &n : names)
             script += place_and_clear(n);
@@ -98,7 +121,8 @@ TEST_F(ShippedMotifs, EveryMotifOpensAndPlacesIntoTheChart)
             ASSERT_FALSE(placed.empty()) << folder / n;
             EXPECT_EQ(num(placed, "SHOWING"), 3) << folder / n << " is placed in the viewer";
             EXPECT_EQ(num(placed, "shown_message"), -1) << folder / n;
-            EXPECT_EQ(num(placed, "NUM_OF_SYMBOLS"), stitches(lib / n)) << folder / n;
+            EXPECT_GT(counts.at(n), 0) << folder / n << " has stitches";
+            EXPECT_EQ(num(placed, "NUM_OF_SYMBOLS"), counts.at(n)) << folder / n;
             EXPECT_EQ(num(read_state(r.out / ("cleared-" + n + ".txt")), "NUM_OF_SYMBOLS"), 0)
                 << folder / n;
             ++motifs;
