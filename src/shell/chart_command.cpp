@@ -23,6 +23,7 @@
 #include "features/sizing/rescale.h"
 #include "kit/dos_files.h"
 #include "kit/save_file.h"
+#include "shell/install_places.h"
 #include "shell/startup.h"
 
 namespace {
@@ -381,8 +382,12 @@ int chart_command(int argc, char **argv)
     reset_shared_state();
     raised = 0;
     set_message_hook(note_message);
-    const std::string start = start_directory_for_run();
-    set_up_directories(start.c_str());
+    // an installed program finds its data where the window's program does
+    char exe[4096] = {}, data[4096] = {};
+    if (program_path(exe, int(sizeof exe)) == 0 && installed_data_dir(exe, data, int(sizeof data)))
+        choose_directories(exe);
+    else
+        set_up_directories(start_directory_for_run().c_str());
     initialize(0);
     if (a.fabric)
         Evenweave = int16_t(a.fabric);

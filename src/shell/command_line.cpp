@@ -14,11 +14,14 @@ namespace {
 // screen) are added here, each with its own lines in the help below.
 const char *const USAGE_FORMS[] = {
     "pavlom [OPTION]... [LETTER]...",
+    "pavlom chart PICTURE_OR_CHART --pdf OUT.pdf [OPTION]...",
 };
 
 const char HELP_TEXT[] =
     "Turn a picture into a counted cross-stitch chart: open a GIF picture, reduce its\n"
-    "colours, match them to DMC flosses, edit, print and save the chart.\n"
+    "colours, match them to DMC flosses, edit, print and save the chart. The chart\n"
+    "command makes the chart's PDF without a window; 'pavlom chart --help' lists its\n"
+    "options.\n"
     "\n"
     "Letters (the first character of each argument counts, in any case):\n"
     "  L          swap the mouse buttons for a left-handed user\n"
@@ -42,7 +45,10 @@ const char HELP_TEXT[] =
     "settings pavlom2.cfg, the motif library LIB and the print pictures PAVPRT in\n"
     "$XDG_CONFIG_HOME/pavlom (~/.config/pavlom); charts are opened and saved in the\n"
     "current folder. Run from its build folder, it keeps every file in the current\n"
-    "folder. See pavlom(1).\n";
+    "folder.\n"
+    "\n"
+    "Exit status: 0 when the program ends, 1 when it could not start or met a fatal\n"
+    "error, 2 for an option or a script it cannot take. See pavlom(1).\n";
 
 bool starts_with(const char *s, const char *prefix)
 {

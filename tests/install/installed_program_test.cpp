@@ -126,6 +126,21 @@ TEST_F(Installed, WithoutXdgConfigHomeTheSettingsGoUnderHome)
     EXPECT_TRUE(fs::exists(home / ".config" / "pavlom" / "LIB" / "STAR.GIF"));
 }
 
+TEST_F(Installed, TheChartCommandFindsItsDataToo)
+{
+    ASSERT_EQ(write_pillow_gif(work / "PIC.GIF", 3, 2, {255, 255, 255, 200, 0, 0, 0, 0, 220},
+                               {1, 2, 1, 2, 1, 0}),
+              0);
+    const SHELL_RUN r =
+        sh("cd '" + work.string() + "' && env XDG_CONFIG_HOME='" + xdg.string() + "' HOME='" +
+               home.string() + "' '" + program().string() + "' chart PIC.GIF --pdf PIC.pdf",
+           root);
+    EXPECT_EQ(r.status, 0) << r.err;
+    const SHELL_RUN info = sh("pdfinfo '" + (work / "PIC.pdf").string() + "'", root);
+    EXPECT_EQ(info.status, 0) << info.err;
+    EXPECT_NE(info.out.find("Pages:"), std::string::npos);
+}
+
 TEST_F(Installed, TheDesktopEntryAndIconAreInTheirPlaces)
 {
     const fs::path entry = prefix / "share" / "applications" / "pavlom.desktop";
@@ -171,19 +186,25 @@ TEST_F(Installed, HelpVersionAndABadOption)
         {"--version", 0, "pavlom 1.0\n", "", "the version"},
         {"--bogus", 2, "", "pavlom: unrecognized option '--bogus'\n", "an unknown option"},
         {"L --help", 0, "  P1, P2 ", "", "help after a letter"},
+        {"--script=s.txt", 2, "", "--script and --out need --headless",
+         "a script without --headless"},
+        {"--headless --script=/no/such/script.txt", 2, "", "cannot read the script", "no script"},
+        {"chart --help", 0, "Usage: pavlom chart PICTURE_OR_CHART --pdf OUT.pdf", "",
+         "the chart command"},
     };
     for (const auto &c : cases) {
         const SHELL_RUN r = sh("'" + program().string() + "' " + c.args, root);
         EXPECT_EQ(r.status, c.status) << c.why;
         EXPECT_NE(r.out.find(c.out), std::string::npos) << c.why << ": " << r.out;
         EXPECT_NE(r.err.find(c.err), std::string::npos) << c.why << ": " << r.err;
-        if (c.status == 2) {
+        if (c.status == 2 && std::string(c.args) == "--bogus") {
             EXPECT_NE(r.err.find("Try 'pavlom --help'"), std::string::npos);
         }
     }
     const SHELL_RUN help = sh("'" + program().string() + "' --help", root);
-    for (const char *item : {"\n  L ", "\n  E ", "\n  V ", "\n  S ", "--headless", "--script=FILE",
-                             "--out=DIR", "--version"})
+    for (const char *item :
+         {"\n  L ", "\n  E ", "\n  V ", "\n  S ", "--headless", "--script=FILE", "--out=DIR",
+          "--version", "\n  or:  pavlom chart PICTURE_OR_CHART", "pavlom chart --help"})
         EXPECT_NE(help.out.find(item), std::string::npos) << item;
     const SHELL_RUN version = sh("'" + program().string() + "' --version", root);
     EXPECT_NE(version.out.find("License GPL-2.0-or-later"), std::string::npos);
