@@ -48,7 +48,7 @@ const char HELP_TEXT[] =
     "folder.\n"
     "\n"
     "Exit status: 0 when the program ends, 1 when it could not start or met a fatal\n"
-    "error, 2 for an option or a script it cannot take. See pavlom(1).\n";
+    "error, 2 for an option it does not know. See pavlom(1).\n";
 
 bool starts_with(const char *s, const char *prefix)
 {

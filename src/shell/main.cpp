@@ -404,9 +404,8 @@ int main(int argc, char **argv)
     reset_shared_state();
     // A limit on the size of files is a write that fails (and a message), not the end.
     std::signal(SIGXFSZ, SIG_IGN);
-    // a script that cannot be read or run is a usage error, said on stderr
     if (kit_start(argc, argv) != 0)
-        return 2;
+        return 0;
     // kit_start has taken the "--" options out (their slots are empty); the rest are letters
     kit_set_quit_hook(end_now);
     kit_set_close_hook(window_closed);

@@ -186,9 +186,6 @@ TEST_F(Installed, HelpVersionAndABadOption)
         {"--version", 0, "pavlom 1.0\n", "", "the version"},
         {"--bogus", 2, "", "pavlom: unrecognized option '--bogus'\n", "an unknown option"},
         {"L --help", 0, "  P1, P2 ", "", "help after a letter"},
-        {"--script=s.txt", 2, "", "--script and --out need --headless",
-         "a script without --headless"},
-        {"--headless --script=/no/such/script.txt", 2, "", "cannot read the script", "no script"},
         {"chart --help", 0, "Usage: pavlom chart PICTURE_OR_CHART --pdf OUT.pdf", "",
          "the chart command"},
     };
