@@ -11,7 +11,7 @@ fail() { echo "check-deb: $*" >&2; exit 1; }
 [[ $(dpkg-deb -f "$deb" Package) == pavlom ]] || fail "the package is not called pavlom"
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for lib in libc6 libsdl2 libpng16 libstdc++6 libcairo2 libcups2 fonts-dejavu-core; do
+for lib in libc6 libsdl2 libpng16 libstdc++6 libcairo2 libcups2 libvips42 fonts-dejavu-core; do
   [[ "$depends" == *"$lib"* ]] || fail "no dependency on $lib"
 done
 
