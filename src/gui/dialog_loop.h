@@ -5,8 +5,11 @@
 //
 // dialogPass(w, keyboard, before_buttons), in the order of its steps:
 //   step         what happens                                      the record afterwards
-//   keys         the dialog's keyboard handler reads at most one   -
-//                waiting key; a control's key queues a press
+//   keys         at most one waiting key: while a field is being   -
+//                edited a typed character is the field's; other
+//                keys go to the dialog's keyboard handler, where a
+//                control's key queues a press (Alt with a letter or
+//                digit is that control key even while typing)
 //   MouseDown    no queued or real press                           pressed false, hit 0,
 //                                                                  button null
 //   whereMouse   ends the editing of every field of w; the HIT_*   hit = the bits, p the press

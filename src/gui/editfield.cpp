@@ -130,3 +130,24 @@ int editFieldInsert(EDITFIELD *t, int ch)
     ++t->curpos;
     return 1;
 }
+
+int isTypedKey(int k)
+{
+    return k >= 32 && k <= 254 && k != 127;
+}
+
+int editFieldChar(const EDITFIELD *t, int k)
+{
+    if (t->proc)
+        return t->proc(k);
+    return k >= 32 && k <= 126 ? k : 0;
+}
+
+EDITFIELD *editedField(WINDOW *w)
+{
+    for (auto *obj = static_cast<OBJECTHEAD *>(w->head.next); obj;
+         obj = static_cast<OBJECTHEAD *>(obj->next))
+        if (obj->type == OBJ_EDITFIELD && reinterpret_cast<EDITFIELD *>(obj)->select != 0)
+            return reinterpret_cast<EDITFIELD *>(obj);
+    return nullptr;
+}

@@ -20,6 +20,14 @@ void trackEditfield(EDITFIELD *t);  // starts editing, cursor at 0, when the poi
 // the field was changed as it says, 0 for any other key. The cursor is first kept
 // within the text.
 int editFieldKey(EDITFIELD *t, int k);
+// A typed character: the codes 32 ... 254 but 127, as opposed to the editing, cursor,
+// Enter, Esc and extended keys.
+int isTypedKey(int k);
+// The character t's filter makes of the key k, 0 when it refuses it; without a filter
+// the codes 32 ... 126 are themselves.
+int editFieldChar(const EDITFIELD *t, int k);
+// The first field of w being edited (select not 0), or null.
+EDITFIELD *editedField(WINDOW *w);
 // Inserts ch at the cursor when the text has room (at most length - 1 characters);
 // 1 when it was inserted.
 int editFieldInsert(EDITFIELD *t, int ch);

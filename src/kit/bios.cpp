@@ -96,6 +96,51 @@ int bios_read_key_code()
     return c == 0 ? 256 + bios_read_key() : c;
 }
 
+int bios_peek_key_code()
+{
+    if (!kit_key_waiting())
+        return -1;
+    const KIT_KEYS &q = kit_input.keys;
+    const int b = q.bytes[q.head];
+    return b == 0 ? 256 + q.bytes[(q.head + 1) % int(sizeof q.bytes)] : b;
+}
+
+static void unqueue_byte(uint8_t b)
+{
+    KIT_KEYS &q = kit_input.keys;
+    q.head = (q.head + int(sizeof q.bytes) - 1) % int(sizeof q.bytes);
+    q.bytes[q.head] = b;
+    q.count++;
+}
+
+int bios_unread_key_code(int code)
+{
+    const KIT_KEYS &q = kit_input.keys;
+    const int need = code >= 256 ? 2 : 1;
+    if (code < 0 || code > 511 || q.count + need > int(sizeof q.bytes))
+        return -1;
+    if (code >= 256) {
+        unqueue_byte(uint8_t(code - 256));
+        unqueue_byte(0);
+    } else {
+        unqueue_byte(uint8_t(code));
+    }
+    return 0;
+}
+
+int bios_alt_char(int code)
+{
+    if (code < 256)
+        return 0;
+    for (int c = 'A'; c <= 'Z'; ++c)
+        if (kit_alt_code(c) == code)
+            return c;
+    for (int c = '0'; c <= '9'; ++c)
+        if (kit_alt_code(c) == code)
+            return c;
+    return 0;
+}
+
 int bios_read_key()
 {
     for (;;) {
