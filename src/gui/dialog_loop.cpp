@@ -9,24 +9,24 @@
 #include "gui/window.h"
 #include "kit/bios.h"
 
-// The keys step of every dialog: which handler reads the waiting key.
+// The keys step of every dialog: which handler reads the waiting key, and as what.
 //   waiting key                  a field is being edited          no field is edited
 //   typed character (isTypedKey) the field's: inserted when its   the dialog's handler
 //                                filter takes it and there is
 //                                room, else dropped; never a hot
 //                                key of another control
 //   Alt with a letter or digit   the dialog's handler reads that  the dialog's handler
-//                                character with the field's       (as the Alt key)
-//                                editing set aside: the hot key
-//                                of a control, also while typing
+//                                character with the field's       reads that character
+//                                editing set aside
 //   any other key (Enter, Esc,   the dialog's handler             the dialog's handler
 //   editing and paging keys)
-// The field's editing comes back after an Alt key that nothing took.
+// So a control's hot key works while no field is edited, and with Alt at any time. The
+// field's editing comes back after an Alt key that no control took.
 static void keysStep(WINDOW *w, const DIALOG_KEYS &keys)
 {
-    EDITFIELD *t = editedField(w);
-    const int k = t ? bios_peek_key_code() : -1;
-    if (k >= 0 && isTypedKey(k)) {
+    const int k = bios_peek_key_code();
+    EDITFIELD *t = k >= 0 ? editedField(w) : nullptr;
+    if (t && isTypedKey(k)) {
         bios_read_key_code();
         if (const int ch = editFieldChar(t, k); ch != 0)
             editFieldInsert(t, ch);
@@ -34,17 +34,19 @@ static void keysStep(WINDOW *w, const DIALOG_KEYS &keys)
         drawEditfield(t);
         return;
     }
-    if (const int hot = k >= 0 ? bios_alt_char(k) : 0; hot != 0) {
-        bios_read_key_code();
-        bios_unread_key_code(hot);
-        const int select = t->select;
-        t->select = 0;
+    const int hot = k >= 0 ? bios_alt_char(k) : 0;
+    if (hot == 0) {
         keys.handler(w, keys.data);
-        if (!editedField(w) && fakeMouseDown.x == -1)
-            t->select = select;
         return;
     }
+    bios_read_key_code();
+    bios_unread_key_code(hot);
+    const int select = t ? t->select : 0;
+    if (t)
+        t->select = 0;
     keys.handler(w, keys.data);
+    if (t && !editedField(w) && fakeMouseDown.x == -1)
+        t->select = select;
 }
 
 DIALOG_PRESS dialogPassWith(WINDOW *w, DIALOG_KEYS keys, uint16_t before_buttons)

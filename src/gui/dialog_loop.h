@@ -9,7 +9,7 @@
 //                edited a typed character is the field's; other
 //                keys go to the dialog's keyboard handler, where a
 //                control's key queues a press (Alt with a letter or
-//                digit is that control key even while typing)
+//                digit is that letter or digit, also while typing)
 //   MouseDown    no queued or real press                           pressed false, hit 0,
 //                                                                  button null
 //   whereMouse   ends the editing of every field of w; the HIT_*   hit = the bits, p the press

@@ -55,6 +55,12 @@ enum {
     PRINT_KEY_ONLY = 17
 };
 
+// The question before a correction not saved yet would be lost, and the message when a
+// correction is saved before a line was chosen.
+static const char CORRECTION_FIRST_LINE[] = "The floss of this colour was corrected.";
+static const char CORRECTION_SECOND_LINE[] = "Save the correction first?";
+static const char CHOOSE_COLOUR_FIRST[] = "Choose the colour in the list first";
+
 enum { STR_DONE = 0, STR_SAVE, STR_PRINT, STR_NAME, STR_NUMBER, STR_SEPARATOR, STR_MERGE };
 
 static std::string cut(const std::string &s, size_t n)
@@ -68,6 +74,12 @@ static std::string floss_name(uint8_t s)
     return std::string(n, strnlen(n, sizeof symbol_table[s].dmc_color_name));
 }
 
+// Index s's floss number as the number field shows it.
+static std::string number_text(uint8_t s)
+{
+    return cut(std::to_string(symbol_table[s].dmc_symbol_color), 4);
+}
+
 // The line of census entry k: symbol, separator, floss number, separator, floss name
 // and, unless the line was just saved, the skeins in brackets; cut to the store's row.
 static void build_line(uint8_t *line, int k, const char *separator, bool with_skeins)
@@ -76,7 +88,7 @@ static void build_line(uint8_t *line, int k, const char *separator, bool with_sk
     const char c = symbol_table[s].symbol[0];
     std::string t(1, c ? c : ' ');
     t += separator;
-    t += cut(std::to_string(symbol_table[s].dmc_symbol_color), 4);
+    t += number_text(s);
     t += separator;
     t += floss_name(s);
     if (with_skeins)
@@ -268,7 +280,7 @@ static Walk field_key(EDITFIELD *t, int k)
     } else {
         const int ch = t->proc ? t->proc(k) : (k >= 32 && k <= 126 ? k : 0);
         if (ch == 0) {
-            walk = Walk::GoOn;  // refused: a later control may take it ("M" presses merge)
+            walk = Walk::GoOn;  // refused: a later control may take it
         } else {
             editFieldInsert(t, ch);
             cancelPress();
@@ -472,7 +484,7 @@ static void entry_to_fields(int e, char *name, char *number, EDITFIELD *s_name, 
 {
     const uint8_t s = these_symbols[e];
     std::snprintf(name, NAME_BYTES, "%s", floss_name(s).c_str());
-    const std::string n = cut(std::to_string(symbol_table[s].dmc_symbol_color), 4);
+    const std::string n = number_text(s);
     std::memcpy(number, n.c_str(), n.size() + 1);
     s_name->curpos = s_number->curpos = 0;
 }
@@ -494,18 +506,30 @@ static void merge_entries(SUPERLIST *list, GXHEADER *store, uint8_t *line, int t
     REDRAW = 1;
 }
 
-// Save: census entry e takes the fields' floss; its line shows no skeins until the next
-// census.
-static void save_entry(int e, const char *name, const char *number, GXHEADER *store, uint8_t *line,
-                       const char *separator)
+// Save: palette index s takes the fields' floss; its census line shows no skeins until
+// the next census.
+static void save_entry(uint8_t s, const char *name, const char *number, GXHEADER *store,
+                       uint8_t *line, const char *separator)
 {
-    const uint8_t s = these_symbols[e];
     std::snprintf(symbol_table[s].dmc_color_name, sizeof symbol_table[s].dmc_color_name, "%s",
                   name);
     symbol_table[s].dmc_symbol_color = int16_t(std::atoi(number));
     mark_chart_changed();
-    build_line(line, e, separator, false);
-    GXSETVIRTUALSCANLINE(store, e, line);
+    for (int e = 0; e < census_size() && e < store->vres; ++e) {
+        if (these_symbols[e] != s)
+            continue;
+        build_line(line, e, separator, false);
+        GXSETVIRTUALSCANLINE(store, e, line);
+        break;
+    }
+}
+
+// Whether the fields hold something else than index s's floss (s -1: anything at all).
+static bool fields_differ(int s, const char *name, const char *number)
+{
+    if (s < 0)
+        return name[0] != 0 || number[0] != 0;
+    return floss_name(uint8_t(s)) != name || number_text(uint8_t(s)) != number;
 }
 
 void View_symbols()
@@ -563,6 +587,9 @@ void View_symbols()
         print.active = on.print ? 1 : 0;
         merge.active = on.merge ? 1 : 0;
     };
+    // The palette index whose floss the fields show and a save changes, -1 before a
+    // line was chosen. Scrolling and the list's keyboard mode leave it alone.
+    int edited = -1;
     auto empty_fields = [&]() {
         name[0] = 0;
         number[0] = 0;
@@ -573,6 +600,27 @@ void View_symbols()
     auto current_entry = [&]() {
         const int e = list.top + list.this_entry;
         return (list.this_entry >= 0 && e < list.count) ? e : -1;
+    };
+    auto save_fields = [&]() {
+        save_entry(uint8_t(edited), name, number, &dmc_list, line.data(), separator);
+        drawSuperList(&list);
+    };
+    // Before the fields are refilled or the census remade, a correction typed but not
+    // saved is saved or dropped as the user answers; false when they cancel.
+    auto settle_correction = [&]() {
+        if (!editing || edited < 0 || !fields_differ(edited, name, number))
+            return true;
+        switch (yesnomaybe(CORRECTION_FIRST_LINE, CORRECTION_SECOND_LINE)) {
+        case 1:
+            save_fields();
+            break;
+        case 2:
+            break;
+        default:
+            return false;
+        }
+        set_mode(false);
+        return true;
     };
 
     bool print_key = false;
@@ -592,8 +640,14 @@ void View_symbols()
                 if (l->active)
                     fakeMouseDown = p;  // tracking starts from the press just reported
                 trackSuperList(l);
-                if (const int e = current_entry(); e >= 0)
-                    entry_to_fields(e, name, number, &s_name, &s_number);
+                if (const int e = current_entry(); e >= 0) {
+                    if (editing && edited < 0 && fields_differ(-1, name, number)) {
+                        edited = these_symbols[e];  // typed first: the line chosen takes it
+                    } else if (settle_correction()) {
+                        edited = these_symbols[e];
+                        entry_to_fields(e, name, number, &s_name, &s_number);
+                    }
+                }
                 drawEditfield(&s_name);
                 drawEditfield(&s_number);
             }
@@ -616,7 +670,13 @@ void View_symbols()
                                 : b == &save  ? CL_SAVE
                                 : b == &print ? CL_PRINT
                                               : CL_MERGE;
-            const COLOUR_LIST_PRESS step = colour_list_press(editing, control);
+            COLOUR_LIST_PRESS step = colour_list_press(editing, control);
+            if (step.action == CL_SAVE_ENTRY && edited < 0) {
+                message(CHOOSE_COLOUR_FIRST);  // the typed floss stays in the fields
+                step = {CL_NOTHING, editing};
+            }
+            if (step.action == CL_MERGE_ENTRIES && !settle_correction())
+                step = {CL_NOTHING, editing};
             switch (step.action) {
             case CL_END:
                 running = false;
@@ -626,19 +686,23 @@ void View_symbols()
                 print_key = true;
                 break;
             case CL_MERGE_ENTRIES:
+                // the census is new: no line is chosen, the fields are empty
                 merge_entries(&list, &dmc_list, line.data(), total, separator);
+                step.editing = false;
+                edited = -1;
+                empty_fields();
                 break;
             case CL_SAVE_ENTRY:
-                if (const int e = current_entry(); e >= 0)
-                    save_entry(e, name, number, &dmc_list, line.data(), separator);
-                drawSuperList(&list);
+                save_fields();
                 break;
             default:
                 break;
             }
             set_mode(step.editing);
-            if (step.action == CL_DROP_EDIT || step.action == CL_SAVE_ENTRY)
+            if (step.action == CL_DROP_EDIT || step.action == CL_SAVE_ENTRY) {
+                edited = -1;  // the fields are empty and belong to no line
                 empty_fields();
+            }
         }
         if (rt & HIT_EDITFIELD) {
             set_mode(colour_list_press(editing, CL_FIELD).editing);
