@@ -9,8 +9,8 @@ add_custom_command(
 pavlom_run_file(${PAVLOM_RUN_DIR}/MASTER.DMC)
 
 add_executable(make_glyph_file tools/make_glyph_file.cpp)
-target_link_libraries(make_glyph_file PRIVATE pavlom_kit)
-target_include_directories(make_glyph_file PRIVATE ${PAVLOM_ROOT_kit})
+target_link_libraries(make_glyph_file PRIVATE pavlom_core)
+target_include_directories(make_glyph_file PRIVATE ${PAVLOM_ROOT_core})
 add_custom_command(
   OUTPUT ${PAVLOM_RUN_DIR}/prtgif.dta
   COMMAND make_glyph_file ${PAVLOM_RUN_DIR}/prtgif.dta

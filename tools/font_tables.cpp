@@ -94,6 +94,21 @@ void write_table(FILE *out, const char *name, const uint8_t *t, int h)
     std::fprintf(out, "};\n\n");
 }
 
+// Code 255 is blank in code page 437, a second space that no text needs; here it is a
+// box with a cross, a glyph no other code has, because the program gives it to a
+// palette index as that index's symbol. The 7 x 7 shape stands in the rows where the
+// font's capitals stand.
+const uint8_t BOX_WITH_CROSS[7] = {0xfe, 0xc6, 0xaa, 0x92, 0xaa, 0xc6, 0xfe};
+
+std::vector<uint8_t> with_symbol_255(const uint8_t *t, int h, int first_row)
+{
+    std::vector<uint8_t> table(t, t + 256 * h);
+    uint8_t *g = table.data() + 255 * h;
+    std::memset(g, 0, size_t(h));
+    std::memcpy(g + first_row, BOX_WITH_CROSS, sizeof BOX_WITH_CROSS);
+    return table;
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -139,9 +154,9 @@ int main(int argc, char **argv)
                  "8x14 at 0x%lx). Do not edit.\n",
                  psf_path, bios_path, o8, o14);
     std::fprintf(out, "#include \"kit/font_tables.h\"\n\n");
-    write_table(out, "kit_font_8x8", bios.data() + o8, 8);
-    write_table(out, "kit_font_8x14", bios.data() + o14, 14);
-    write_table(out, "kit_font_8x16", f16, 16);
+    write_table(out, "kit_font_8x8", with_symbol_255(bios.data() + o8, 8, 0).data(), 8);
+    write_table(out, "kit_font_8x14", with_symbol_255(bios.data() + o14, 14, 3).data(), 14);
+    write_table(out, "kit_font_8x16", with_symbol_255(f16, 16, 4).data(), 16);
     if (std::fclose(out) != 0 || std::rename(tmp.c_str(), out_path) != 0) {
         std::remove(tmp.c_str());
         return fail(std::string(out_path) + ": cannot be written");

@@ -2,9 +2,10 @@
 // program's own 8x8 font.
 //   make_glyph_file prtgif.dta
 // The file is a GIF picture of 256 images of 10 x 10 dots, index 0 paper and 1 ink.
-// Image n (1-255) is the symbol of palette index n, so it doubles as the glyph of
-// character 32 + n when text is printed; image 256 is the background stitch (the
-// apostrophe over a bar). Each 8 x 8 glyph sits one dot in from the top-left, which
+// Image n (1-255) is the symbol of palette index n (builtin_symbol_code), so it doubles
+// as the glyph of character 32 + n when text is printed; index 223, whose tilde is also
+// 94's, has a bar under it, and image 256 is the background stitch (the apostrophe over
+// a bar). Each 8 x 8 glyph sits one dot in from the top-left, which
 // leaves a blank dot between neighbouring squares.
 #include <algorithm>
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/symbol_table.h"
 #include "kit/gx_text.h"
 
 enum { DOTS = 10, IMAGES = 256, MIN_CODE_SIZE = 2 };
@@ -23,18 +25,6 @@ using GLYPH = std::vector<uint8_t>;  // DOTS x DOTS, 0 or 1
 {
     std::fprintf(stderr, "make_glyph_file: %s\n", why);
     std::exit(1);
-}
-
-// The symbol character of palette index n, as the program assigns them at start.
-static int symbol_code(int n)
-{
-    if (n <= 223) {
-        const int code = 32 + n;
-        return code == 127 ? 96 : code == 255 ? 126 : code;
-    }
-    if (n == 224)
-        return 0xF4;
-    return n - 224;
 }
 
 static GLYPH font_glyph(int code)
@@ -48,6 +38,14 @@ static GLYPH font_glyph(int code)
             if (rows[r] & (0x80 >> c))
                 g[size_t((r + 1) * DOTS + c + 1)] = 1;
     return g;
+}
+
+// The bar under a glyph that shares its character with another: the background stitch's
+// apostrophe, index 223's tilde.
+static void underline(GLYPH *g)
+{
+    for (int c = 2; c < 8; ++c)
+        (*g)[size_t(9 * DOTS + c)] = 1;
 }
 
 // Codes of GIF LZW data, least significant bit first, in sub-blocks of up to 255 bytes.
@@ -134,11 +132,13 @@ int main(int argc, char **argv)
     if (argc != 2)
         fail("usage: make_glyph_file prtgif.dta");
     std::vector<GLYPH> glyphs;
-    for (int n = 1; n < IMAGES; ++n)
-        glyphs.push_back(font_glyph(symbol_code(n)));
+    for (int n = 1; n < IMAGES; ++n) {
+        glyphs.push_back(font_glyph(builtin_symbol_code(n)));
+        if (n == 223)
+            underline(&glyphs.back());  // it shares the tilde with 94
+    }
     GLYPH background = font_glyph('\'');
-    for (int c = 2; c < 8; ++c)
-        background[size_t(9 * DOTS + c)] = 1;
+    underline(&background);
     glyphs.push_back(background);
 
     std::vector<uint8_t> f = {'G', 'I', 'F', '8', '7', 'a'};

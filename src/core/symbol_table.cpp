@@ -60,3 +60,16 @@ int Load_Prt_table(uint8_t *pixels, int, int RESET_STUFF)
     ++glyph.row;
     return 0;
 }
+
+int builtin_symbol_code(int index)
+{
+    if (index < 1 || index > 255)
+        return 0;
+    if (index <= 222)
+        return 32 + index;
+    if (index == 223)
+        return '~';
+    if (index == 224)
+        return 255;
+    return index - 224;
+}

@@ -5,6 +5,13 @@
 #pragma once
 #include <cstdint>
 
+// The built-in symbol of palette index 1 ... 255: 32 + index for 1 ... 222 (so 127, the
+// house, for 95), the tilde for 223, 255 (the box with a cross the kit's fonts give that
+// code) for 224, then the codes 1 ... 31 for 225 ... 255; 0 outside 1 ... 255. Only 254
+// codes can be symbols (0 means none, 32 is the space), so 223 shares the tilde with 94
+// and is told apart by the underscore every view and the printer glyph draw under it.
+int builtin_symbol_code(int index);
+
 void init_big_table();  // clears all_symbols; NUM_OF_SYMBOLS := 0; Esc quits the program
 // Row callback of load type 18; only the first 10 dots of the first 10 rows count. 0.
 int Load_Prt_table(uint8_t *pixels, int line, int RESET_STUFF);

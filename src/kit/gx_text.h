@@ -1,7 +1,8 @@
 // kit/gx_text.h — text in three fixed 8-pixel-wide bitmap fonts holding all 256 glyphs
-// of code page 437. Text goes to the text position (GRMOVETO), in the current colour,
-// through the current drawing operation and clipping; in world mode the position is in
-// world units. GROUTTEXT draws one line and moves the text position past it.
+// of code page 437 (code 255, a blank there, is a box with a cross). Text goes to the text position
+// (GRMOVETO), in the current colour, through the current drawing operation and clipping; in world
+// mode the position is in world units. GROUTTEXT draws one line and moves the text position past
+// it.
 #pragma once
 #include <cstdint>
 

@@ -404,25 +404,13 @@ void Set_original_palette(int z)
     if (z == 2)
         return;
 
-    // The built-in symbols, made once: 32 + i, with the two codes that print badly
-    // replaced (127 by the grave accent, 255 by the tilde), 0xF4, then codes 1-31.
+    // The built-in symbols, made once (builtin_symbol_code).
     symbol_table[0].symbol[0] = 0;
     symbol_table[0].symbol[1] = 0;
     symbol_table[0].symbol_color = 0;
     const int slots = Max_palette_colors ? Max_palette_colors : 1;
     for (int i = 1; i < 256; ++i) {
-        int code;
-        if (i <= 223) {
-            code = 32 + i;
-            if (code == 127)
-                code = 96;
-            else if (code == 255)
-                code = 126;
-        } else if (i == 224) {
-            code = 0xF4;
-        } else {
-            code = i - 224;
-        }
+        const int code = builtin_symbol_code(i);
         symbol_table[i].symbol[0] = char(code);
         symbol_table[i].symbol[1] = 0;
         symbol_table[i].symbol_color = int16_t((i - 1) % slots + 1);

@@ -114,12 +114,20 @@ TEST(ShippedGlyphFile, OurReaderFillsEverySlot)
     const struct {
         int slot;
         uint8_t code;
-    } cases[] = {{1, '!'},   {2, '"'},    {33, 'A'}, {64, '`'}, {95, '`'},  {94, '~'},
-                 {223, '~'}, {224, 0xF4}, {225, 1},  {255, 31}, {187, 0xDB}};
+    } cases[] = {{1, '!'},    {2, '"'},   {33, 'A'}, {64, '`'}, {95, 127},  {94, '~'},
+                 {212, 0xF4}, {224, 255}, {225, 1},  {255, 31}, {187, 0xDB}};
     for (const auto &c : cases)
         for (int r = 0; r < 10; ++r)
             EXPECT_EQ(print_stuff[c.slot][r], font_row(c.code, r))
                 << "slot " << c.slot << " row " << r;
+    // 223 shares 94's tilde and carries the bar that tells them apart on paper
+    for (int r = 0; r < 9; ++r)
+        EXPECT_EQ(print_stuff[223][r], font_row('~', r)) << "slot 223 row " << r;
+    EXPECT_EQ(print_stuff[223][9], 0x0FC);
+    std::set<std::vector<int16_t>> glyphs;
+    for (int n = 1; n <= 255; ++n)
+        glyphs.insert(std::vector<int16_t>(print_stuff[n], print_stuff[n] + 10));
+    EXPECT_EQ(glyphs.size(), 255u) << "every index prints its own glyph";
     for (int r = 0; r < 9; ++r)
         EXPECT_EQ(print_stuff[256][r], font_row('\'', r)) << "background row " << r;
     EXPECT_EQ(print_stuff[256][9], 0x0FC) << "the bar under the apostrophe";

@@ -35,12 +35,11 @@ TEST(Fonts, EveryTableHoldsAllGlyphs)
             std::vector<uint8_t> rows(g, g + f.height);
             const bool blank =
                 std::all_of(rows.begin(), rows.end(), [](uint8_t r) { return r == 0; });
-            // code page 437 leaves only 0, space and 255 blank
-            EXPECT_EQ(blank, c == 0 || c == 0x20 || c == 0xFF)
-                << "style " << f.style << " glyph " << c;
+            // code page 437 leaves only 0, space and 255 blank; 255 is a symbol here
+            EXPECT_EQ(blank, c == 0 || c == 0x20) << "style " << f.style << " glyph " << c;
             shapes.insert(rows);
         }
-        EXPECT_GE(shapes.size(), 250u) << "style " << f.style << ": glyphs repeat";
+        EXPECT_EQ(shapes.size(), 255u) << "style " << f.style << ": glyphs repeat";
         const uint8_t *block = gx_glyph(f.style, 0xDB);
         for (int r = 0; r < f.height; r++)
             EXPECT_EQ(block[r], 0xFF) << "style " << f.style << " full block row " << r;

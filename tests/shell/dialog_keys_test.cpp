@@ -10,6 +10,7 @@
 #include "core/input.h"
 #include "core/messages.h"
 #include "core/shared_state.h"
+#include "core/symbol_table.h"
 #include "gui/button.h"
 #include "gui/editfield.h"
 #include "gui/menubar.h"
@@ -244,21 +245,20 @@ TEST_F(OnScreen, StartUpPaletteAndBuiltInSymbols)
     }
     const struct {
         int index, symbol;
-    } fixed[] = {{0, 0},    {1, '!'},   {63, '_'},  {64, '`'},   {94, '~'}, {95, '`'},
-                 {96, 128}, {222, 254}, {223, '~'}, {224, 0xF4}, {225, 1},  {255, 31}};
+    } fixed[] = {{0, 0},      {1, '!'},   {63, '_'},  {64, '`'},  {94, '~'}, {95, 127}, {96, 128},
+                 {212, 0xF4}, {222, 254}, {223, '~'}, {224, 255}, {225, 1},  {255, 31}};
     for (const auto &f : fixed)
         EXPECT_EQ(static_cast<unsigned char>(symbol_table[f.index].symbol[0]), f.symbol) << f.index;
     int seen[256] = {};
     for (int i = 1; i < 256; ++i) {
         EXPECT_EQ(symbol_table[i].symbol[1], 0);
+        EXPECT_EQ(static_cast<unsigned char>(symbol_table[i].symbol[0]), builtin_symbol_code(i));
         ++seen[static_cast<unsigned char>(symbol_table[i].symbol[0])];
     }
-    // the grave accent and the tilde stand twice, and so does 0xF4: colour 212 is 32 + 212
+    // Every code but "no symbol" and the space is one index's, the tilde two: 223's
+    // stands over the underscore that tells it from 94's.
     for (int c = 0; c < 256; ++c)
-        EXPECT_EQ(seen[c], (c == '`' || c == '~' || c == 0xF4)            ? 2
-                           : (c == 0 || c == ' ' || c == 127 || c == 255) ? 0
-                                                                          : 1)
-            << "symbol " << c;
+        EXPECT_EQ(seen[c], c == '~' ? 2 : (c == 0 || c == ' ') ? 0 : 1) << "symbol " << c;
     EXPECT_EQ(lightest_color, Max_palette_colors);
     EXPECT_EQ(darkest_color, 0);
     EXPECT_EQ(bits_per_pixel, system_bits_per_pixel);

@@ -129,7 +129,8 @@ static void box_marks(const CHECKBOX &cb, int i)
         GRMOVETO(x, y);
         GROUTTEXT(" |");
     }
-    if (look_alike(symbol_table[i].symbol[0]) || (i == 0 && BACKGROUND_STITCH)) {
+    // 223 shares the tilde with 94
+    if (look_alike(symbol_table[i].symbol[0]) || i == 223 || (i == 0 && BACKGROUND_STITCH)) {
         GRMOVETO(x, y);
         GROUTTEXT("_");
     }
