@@ -21,6 +21,7 @@
 #include "gui/button.h"
 #include "gui/checkbox.h"
 #include "gui/dialog_loop.h"
+#include "gui/dialogs.h"
 #include "gui/editfield.h"
 #include "gui/scrollbar.h"
 #include "gui/text.h"
@@ -232,13 +233,25 @@ static void switch_display(const CONFIG_DIALOG &d, int16_t type_at_open)
         Error_message(MSG_DISPLAY_REFUSED, MSG_ORDINARY);
 }
 
+// The message when the width or the height of the chart is 0 (or less).
+static const char SIZE_AT_LEAST_ONE[] = "The width and the height must be at least 1";
+
+static bool size_given(const CONFIG_DIALOG &d)
+{
+    return field_value(d.width) >= 1 && field_value(d.height) >= 1;
+}
+
 // A chart picture of the new size; false (message 8) when no memory kind has room.
-// The size is refused when either side is 0: no picture can be made of it.
+// A side of 0 is refused with SIZE_AT_LEAST_ONE: no picture can be made of it.
 static bool resize_chart(int w, int h, uint32_t largest)
 {
     if (w == max_width && h == max_height)
         return true;
-    if (w <= 0 || h <= 0 || uint32_t(w) * uint32_t(h) > largest) {
+    if (w <= 0 || h <= 0) {
+        message(SIZE_AT_LEAST_ONE);
+        return false;
+    }
+    if (uint32_t(w) * uint32_t(h) > largest) {
         Error_message(MSG_CONFIG_NO_ROOM, MSG_ORDINARY);
         return false;
     }
@@ -270,8 +283,13 @@ static void apply_configuration(const CONFIG_DIALOG &d, int16_t type_at_open, ui
     for (int i = 0; i < 4; ++i)
         if (targets[i])
             path_from_field(targets[i], d.paths[i], path_is_directory[i]);
-    Dash_line_across = int16_t(field_value(d.across));
-    Dash_line_up_down = int16_t(field_value(d.up_down));
+    const int16_t across = int16_t(field_value(d.across));
+    const int16_t up_down = int16_t(field_value(d.up_down));
+    // the patterned lines of the grid move: the main loop draws it afresh
+    if (across != Dash_line_across || up_down != Dash_line_up_down)
+        REDRAW = 1;
+    Dash_line_across = across;
+    Dash_line_up_down = up_down;
     if (!resize_chart(field_value(d.width), field_value(d.height), largest))
         return;
     switch_display(d, type_at_open);
@@ -494,6 +512,12 @@ void Configuration()
         }
         switch (config_press(control, NUM_OF_SYMBOLS != 0)) {
         case CFG_APPLY:
+            // a size of 0 is refused here, so that the dialog stays open to correct it
+            if (!size_given(d)) {
+                message(SIZE_AT_LEAST_ONE);
+                dialog_view(&w);
+                break;
+            }
             accepted = true;
             open = false;
             break;

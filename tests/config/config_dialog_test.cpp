@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../shell/headless_run.h"
+#include "kit/gx_text.h"
 
 namespace fs = std::filesystem;
 using headless::num;
@@ -125,7 +126,6 @@ TEST_F(ConfigDialog, RefusedValuesShowTheirMessages)
     } cases[] = {
         {"key Enter\nkey Alt-F\n" + std::string(WIDTH_FIELD_CLICK), 13,
          "a press on the width field while a chart is loaded"},
-        {"key Alt-F\n" + set_field('W', "0") + "key Enter\n", 8, "a chart without columns"},
         {"key Alt-F\n" + set_field('L', "C:\\MY LIB") + "key S\n", 31, "a path with a space"},
         {"key Alt-F\n" + set_field('D', "") + "key S\n", 31, "an empty floss-table path"},
     };
@@ -134,12 +134,67 @@ TEST_F(ConfigDialog, RefusedValuesShowTheirMessages)
         EXPECT_EQ(num(s, "shown_message"), c.message) << c.why;
         EXPECT_FALSE(fs::exists(dir / "pavlom2.cfg")) << c.why;
     }
-    // Message 8 keeps the old size; the spacing from the same dialog is applied.
-    const auto s =
-        run("key Alt-F\n" + set_field('A', "3") + set_field('H', "0") + "key Enter\nkey Enter\n");
-    EXPECT_EQ(num(s, "Dash_line_across"), 3);
-    EXPECT_EQ(num(s, "max_height"), 480);
-    EXPECT_EQ(num(s, "shown_message"), -1);
+}
+
+// Whether the text s stands at (x, y) of the shot in the 8 x 14 font: the count of dots
+// that differ from the glyphs against the background colour bg.
+int mismatches(const headless::IMAGE &img, int x, int y, const std::string &s, uint32_t bg)
+{
+    int bad = 0;
+    for (size_t k = 0; k < s.size(); ++k) {
+        const uint8_t *g = gx_glyph(gxFONT_8X14, uint8_t(s[k]));
+        for (int row = 0; row < 14; ++row)
+            for (int col = 0; col < 8; ++col)
+                bad += (((g[row] >> (7 - col)) & 1) != 0) !=
+                       (img.at(x + 8 * int(k) + col, y + row) != bg);
+    }
+    return bad;
+}
+
+TEST_F(ConfigDialog, ASizeOfZeroIsRefusedAndTheDialogStaysOpen)
+{
+    const std::string message = "The width and the height must be at least 1";
+    for (const char field : {'W', 'H'}) {
+        // The spacing typed in the same dialog waits for the corrected size.
+        const auto s = run("key Alt-F\n" + set_field('A', "3") + set_field(field, "0") +
+                           "key Enter\nshot zero\nkey Enter\nstate open\n" +
+                           set_field(field, "300") + "key Enter\n");
+        const auto open = read_state(out() / "open.txt");
+        EXPECT_EQ(num(open, "Dash_line_across"), 10) << field << ": nothing applied yet";
+        const auto shot = headless::read_png(out() / "zero.png");
+        ASSERT_GT(shot.width, 0);
+        const int x = num(open, "left_window_corner") + 10, y = num(open, "top_window_corner") + 10;
+        EXPECT_EQ(mismatches(shot, x, y, message, shot.at(x - 4, y + 4)), 0) << field;
+        EXPECT_EQ(num(s, "Dash_line_across"), 3) << field;
+        EXPECT_EQ(num(s, "max_width"), field == 'W' ? 300 : 640) << field;
+        EXPECT_EQ(num(s, "max_height"), field == 'H' ? 300 : 480) << field;
+    }
+}
+
+TEST_F(ConfigDialog, DigitsTypedIntoAPathStayInIt)
+{
+    // The display boxes have the hot keys 1 to 6: typed into a field they are text.
+    const auto s = run("key Alt-F\n" + set_field('L', "c:\\x12\\slib3456") +
+                       set_field('C', "c:\\out21") + "key Enter\n");
+    EXPECT_EQ(s.at("library_files_here"), "C:\\X12\\SLIB3456\\");
+    EXPECT_EQ(s.at("print_files_here"), "C:\\OUT21\\");
+    EXPECT_EQ(num(s, "videomode"), 37) << "no display box was chosen";
+}
+
+TEST_F(ConfigDialog, NewSpacingShowsAtOnceAfterOk)
+{
+    // The screen right after OK, without another key, is the one a start with the saved
+    // spacing draws.
+    run("shot before\nkey Alt-F\n" + set_field('A', "3") + set_field('U', "4") +
+        "key S\nkey Enter\nshot after\n");
+    const auto before = headless::read_png(out() / "before.png");
+    const auto after = headless::read_png(out() / "after.png");
+    run("shot fresh\n");
+    const auto fresh = headless::read_png(out() / "fresh.png");
+    ASSERT_GT(after.width, 0);
+    ASSERT_EQ(after.rgb.size(), fresh.rgb.size());
+    EXPECT_NE(after.rgb, before.rgb) << "the lines moved";
+    EXPECT_EQ(after.rgb, fresh.rgb);
 }
 
 TEST_F(ConfigDialog, HotKeyStillEditsTheWidthWhileAChartIsLoaded)
