@@ -45,8 +45,12 @@ static void keysStep(WINDOW *w, const DIALOG_KEYS &keys)
     if (t)
         t->select = 0;
     keys.handler(w, keys.data);
-    if (t && !editedField(w) && fakeMouseDown.x == -1)
+    if (!t)
+        return;
+    if (!editedField(w) && fakeMouseDown.x == -1)
         t->select = select;
+    else
+        drawEditfield(t);  // its editing ended here: the cursor goes
 }
 
 DIALOG_PRESS dialogPassWith(WINDOW *w, DIALOG_KEYS keys, uint16_t before_buttons)

@@ -290,3 +290,88 @@ TEST_F(Viewer, SavedFlossChangesOnlyThatEntry)
     const uint32_t bg = shot.at(text_x - 9, text_y + 3);
     EXPECT_EQ(mismatches(shot, text_x + 8, text_y + LINE, " 336 Delft BlueX  ", bg), 0);
 }
+
+namespace {
+
+std::string keys(const char *key, int n)
+{
+    std::string s;
+    for (int i = 0; i < n; ++i)
+        s += std::string("key ") + key + "\n";
+    return s;
+}
+
+}  // namespace
+
+TEST_F(Viewer, TypedDigitsAndLettersStayInTheFields)
+{
+    write_picture(dir / "A.GIF", 4, 3, DUPLICATES, DUPLICATE_CELLS);
+    // Line 1 (index 2): 2 edits the number, 3712 replaces it; Alt-1 goes on to the name
+    // while the number is edited, and "s12 blue" holds the list's key S and the fields'
+    // keys 1 and 2. Enter ends the editing, Enter saves. Then line 2 (index 3) gets 221.
+    run("key Alt-1\nkey S\nkey Down\nkey 2\nkey End\n" + keys("Backspace", 4) +
+        "type 3712\nkey Alt-1\nkey End\n" + keys("Backspace", 19) +
+        "type s12 blue\nshot typed\nkey Enter\nkey Enter\nkey Down\nkey 2\nkey End\n" +
+        keys("Backspace", 4) + "type 221\nkey Enter\nkey Enter\nshot saved\nkey Enter\n" +
+        "state saved\n");
+    const auto before = colour_lines(out / "opened.txt");
+    const auto after = colour_lines(out / "saved.txt");
+    ASSERT_EQ(after.size(), 5u);
+    for (size_t i = 0; i < after.size(); ++i) {
+        const int s = after[i].index;
+        EXPECT_EQ(after[i].floss, s == 2 ? 3712 : s == 3 ? 221 : before[i].floss) << s;
+        EXPECT_EQ(after[i].name, s == 2 ? "S12 BLUE" : before[i].name) << s;
+    }
+    const auto saved = headless::read_png(out / "saved.png");
+    const uint32_t bg = saved.at(text_x - 9, text_y + 3);
+    EXPECT_EQ(mismatches(saved, text_x + 8, text_y + LINE, " 3712 S12 BLUE", bg), 0);
+    EXPECT_EQ(mismatches(saved, text_x + 8, text_y + 2 * LINE, " 221 " + before[2].name, bg), 0);
+    // while typing, the fields showed what was typed (the cursor stands on the name's
+    // last column)
+    const auto typed = headless::read_png(out / "typed.png");
+    const int field_y = text_y + 14 * LINE + 2 + 8;
+    EXPECT_EQ(mismatches(typed, text_x + 8 * 15, field_y, "S12 BLU", bg), 0);
+    EXPECT_EQ(mismatches(typed, text_x + 8 * 17, field_y + FONT + 5 + 8, "3712", bg), 0);
+}
+
+TEST_F(Viewer, ACorrectionIsSavedOrDroppedOnlyAsAnswered)
+{
+    write_picture(dir / "A.GIF", 4, 3, DUPLICATES, DUPLICATE_CELLS);
+    const auto plain = [&](const std::string &then) {
+        // 221 typed for line 1 (index 2); Down chooses line 2 before it is saved.
+        run("key Alt-1\nkey S\nkey Down\nkey 2\nkey End\n" + keys("Backspace", 4) +
+            "type 221\nkey Down\nshot asked\n" + then + "state after\nkey Esc\nkey Enter\n");
+        return colour_lines(out / "after.txt");
+    };
+    const struct {
+        const char *then;
+        bool saved;  // index 2 has 221 afterwards
+        const char *why;
+    } cases[] = {
+        {"key Y\n", true, "saved to the line it was typed for"},
+        {"key N\n", false, "dropped as asked"},
+        // Cancel keeps the typed number; saving then goes to the line it belongs to,
+        // although the list has moved on
+        {"key C\nkey Enter\nkey Enter\n", true, "kept, then saved"},
+    };
+    for (const auto &c : cases) {
+        const auto after = plain(c.then);
+        const auto before = colour_lines(out / "opened.txt");
+        ASSERT_EQ(after.size(), 5u) << c.why;
+        ASSERT_EQ(before.size(), 5u) << c.why;
+        for (size_t i = 0; i < after.size(); ++i) {
+            const bool corrected = after[i].index == 2 && c.saved;
+            EXPECT_EQ(after[i].floss, corrected ? 221 : before[i].floss)
+                << c.why << ": index " << after[i].index;
+        }
+        // the question was on the screen
+        const auto asked = headless::read_png(out / "asked.png");
+        ASSERT_GT(asked.width, 0);
+        const int x = headless::num(opened, "left_window_corner") + 2;
+        const int y = headless::num(opened, "top_window_corner") + 10;
+        EXPECT_EQ(mismatches(asked, x, y, "The floss of this colour was corrected.",
+                             asked.at(x - 1, y - 2)),
+                  0)
+            << c.why;
+    }
+}

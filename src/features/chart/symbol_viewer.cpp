@@ -80,6 +80,13 @@ static std::string number_text(uint8_t s)
     return cut(std::to_string(symbol_table[s].dmc_symbol_color), 4);
 }
 
+// The name field's filter: a file name's characters (letters turned to upper case,
+// digits, the full stop) and the space that floss names hold between their words.
+static int isflossname(int k)
+{
+    return k == ' ' ? k : isname(k);
+}
+
 // The line of census entry k: symbol, separator, floss number, separator, floss name
 // and, unless the line was just saved, the skeins in brackets; cut to the store's row.
 static void build_line(uint8_t *line, int k, const char *separator, bool with_skeins)
@@ -443,7 +450,7 @@ static void add_controls(WINDOW *w, COLOUR_LIST_CONTROLS *c, int L, int T, int t
     // The field is as wide as the list's names on the screen, but holds no more than a
     // floss name's 19 characters.
     addEditField(w, &c->s_name, L + 16 + 8 * int(std::strlen(strings[STR_NAME])),
-                 c->list.frame.bottom + 8, NAME_BYTES, name, isname, 1, '1');
+                 c->list.frame.bottom + 8, NAME_BYTES, name, isflossname, 1, '1');
     c->s_name.frame.right = int16_t(c->s_name.x + 8 * NAME_FIELD_CHARS + 2);
     drawEditfield(&c->s_name);
     addText(w, &c->number_label, L + 8, c->s_name.frame.bottom + 8, strings[STR_NUMBER], 1, 1,
