@@ -74,6 +74,26 @@ int mismatches(const headless::IMAGE &img, int x, int y, const std::string &s, u
     return bad;
 }
 
+// The dots of a black-and-white picture, '#' ink and '.' paper, read by Pillow through
+// the text file info.
+std::vector<std::string> picture_rows(const fs::path &picture, const fs::path &info)
+{
+    const std::string cmd = "/usr/bin/python3 -c \"from PIL import Image\nim = Image.open('" +
+                            picture.string() + "').convert('L')\nw, h = im.size\nf = open('" +
+                            info.string() +
+                            "', 'w')\nfor y in range(h):\n"
+                            "    f.write(''.join('#' if im.getpixel((x, y)) < 128 else '.' for x "
+                            "in range(w)) + '\\n')\"";
+    std::vector<std::string> rows;
+    if (std::system(cmd.c_str()) != 0)
+        return rows;
+    std::ifstream in(info);
+    std::string line;
+    while (std::getline(in, line))
+        rows.push_back(line);
+    return rows;
+}
+
 class Viewer : public ::testing::Test {
   protected:
     void SetUp() override { dir = headless::make_start_dir("viewer", true); }
@@ -312,8 +332,9 @@ TEST_F(Viewer, TypedDigitsAndLettersStayInTheFields)
     run("key Alt-1\nkey S\nkey Down\nkey 2\nkey End\n" + keys("Backspace", 4) +
         "type 3712\nkey Alt-1\nkey End\n" + keys("Backspace", 19) +
         "type s12 blue\nshot typed\nkey Enter\nkey Enter\nkey Down\nkey 2\nkey End\n" +
-        keys("Backspace", 4) + "type 221\nkey Enter\nkey Enter\nshot saved\nkey Enter\n" +
-        "state saved\n");
+        keys("Backspace", 4) + "type 221\nkey Enter\nkey Enter\nshot saved\nstate saved\n" +
+        // P prints the colour key alone, here into the picture PAVPRT\A.GIF
+        "key P\nkey G\nkey Enter\nkey Enter\n");
     const auto before = colour_lines(out / "opened.txt");
     const auto after = colour_lines(out / "saved.txt");
     ASSERT_EQ(after.size(), 5u);
@@ -332,6 +353,26 @@ TEST_F(Viewer, TypedDigitsAndLettersStayInTheFields)
     const int field_y = text_y + 14 * LINE + 2 + 8;
     EXPECT_EQ(mismatches(typed, text_x + 8 * 15, field_y, "S12 BLU", bg), 0);
     EXPECT_EQ(mismatches(typed, text_x + 8 * 17, field_y + FONT + 5 + 8, "3712", bg), 0);
+
+    // The printed key: two entries a line of 35 squares of 11 dots, 10 dots a line; the
+    // text of square s on line l is the 8 x 8 glyph one dot in from (1 + 11 s, 10 l).
+    const auto rows = picture_rows(dir / "PAVPRT" / "A.GIF", out / "key.txt");
+    ASSERT_FALSE(rows.empty());
+    const auto printed = [&](int square, int line, const std::string &text) {
+        int bad = 0;
+        for (size_t k = 0; k < text.size(); ++k) {
+            const uint8_t *g = gx_glyph(gxFONT_8X8, uint8_t(text[k]));
+            const int x0 = 1 + 11 * (square + int(k)) + 1, y0 = 10 * line + 1;
+            for (int r = 0; r < 8; ++r)
+                for (int c = 0; c < 8; ++c)
+                    bad += (((g[r] >> (7 - c)) & 1) != 0) !=
+                           (rows[size_t(y0 + r)][size_t(x0 + c)] == '#');
+        }
+        return bad;
+    };
+    EXPECT_EQ(printed(35 + 2, 0, "3712"), 0) << "index 2's number on the key";
+    EXPECT_EQ(printed(35 + 8, 0, "S12 BLUE"), 0) << "index 2's name on the key";
+    EXPECT_EQ(printed(2, 1, "221"), 0) << "index 3's number on the key";
 }
 
 TEST_F(Viewer, ACorrectionIsSavedOrDroppedOnlyAsAnswered)
