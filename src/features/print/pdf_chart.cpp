@@ -73,7 +73,8 @@ void read_words(WORDS *w)
     Read_from_library(W_WORDS, "pdf.pmt", p, WORD_CHARS);
 }
 
-// Code page 437 in Unicode; codes 0-31 and 127 are the PC's graphic characters.
+// Code page 437 in Unicode; codes 0-31 and 127 are the PC's graphic characters, and 255,
+// a blank there, is the squared times, the box with a cross of the kit's fonts.
 const uint16_t cp437[256] = {
     0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022, 0x25D8, 0x25CB, 0x25D9, 0x2642,
     0x2640, 0x266A, 0x266B, 0x263C, 0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8,
@@ -96,7 +97,7 @@ const uint16_t cp437[256] = {
     0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580, 0x03B1, 0x00DF, 0x0393, 0x03C0,
     0x03A3, 0x03C3, 0x00B5, 0x03C4, 0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229,
     0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248, 0x00B0, 0x2219, 0x00B7, 0x221A,
-    0x207F, 0x00B2, 0x25A0, 0x00A0};
+    0x207F, 0x00B2, 0x25A0, 0x22A0};
 
 int utf8_put(uint32_t u, char *out)
 {
@@ -392,6 +393,17 @@ void add_symbol(std::vector<cairo_glyph_t> &glyphs, std::string &utf8,
     clusters.push_back({n, 1});
 }
 
+// The symbol of index v; 223, whose tilde is 94's too, stands over an underscore, as on
+// the screen and the printer.
+void add_index_symbol(std::vector<cairo_glyph_t> &glyphs, std::string &utf8,
+                      std::vector<cairo_text_cluster_t> &clusters, const PDF_CHART *c, int v,
+                      double x, double y, double s)
+{
+    add_symbol(glyphs, utf8, clusters, c->symbol[v], x, y, s);
+    if (v == 223)
+        add_symbol(glyphs, utf8, clusters, '_', x, y, s);
+}
+
 void show_symbols(cairo_t *cr, const PAGES &p, double s, std::vector<cairo_glyph_t> &glyphs,
                   std::string &utf8, std::vector<cairo_text_cluster_t> &clusters)
 {
@@ -444,7 +456,7 @@ void draw_key(cairo_t *cr, const PAGES &p, int key_page)
         cairo_rectangle(cr, cols[0] + 14, top, s, s);
         cairo_stroke(cr);
         if (c->symbol[v])
-            add_symbol(glyphs, utf8, clusters, c->symbol[v], cols[0], top, s);
+            add_index_symbol(glyphs, utf8, clusters, c, v, cols[0], top, s);
         text_font(cr, 9);
         const double base = y + KEY_LINE - 4;
         show_at(cr, cols[1], base, std::to_string(c->floss[v]));
@@ -534,8 +546,8 @@ void draw_chart_page(cairo_t *cr, const PAGES &p, int k)
             if (!stitched(c, v) || !c->symbol[v])
                 continue;
             const int white = p.o->colour && is_dark(c->rgb[v]) ? 1 : 0;
-            add_symbol(glyphs[white], utf8[white], clusters[white], c->symbol[v], gx + x * s,
-                       gy + r * s, s);
+            add_index_symbol(glyphs[white], utf8[white], clusters[white], c, v, gx + x * s,
+                             gy + r * s, s);
         }
         for (int w = 0; w < 2; w++) {
             cairo_set_source_rgb(cr, w, w, w);
@@ -879,7 +891,7 @@ int pdf_write_chart_png(const PDF_CHART *c, const PDF_OPTIONS *o, int square_px,
             if (!c->symbol[v])
                 continue;
             const int ink = o->colour && is_dark(c->rgb[v]) ? 1 : 0;
-            add_symbol(glyphs[ink], utf8[ink], clusters[ink], c->symbol[v], x * s, y * s, s);
+            add_index_symbol(glyphs[ink], utf8[ink], clusters[ink], c, v, x * s, y * s, s);
         }
         for (int ink = 0; ink < 2; ink++) {
             cairo_set_source_rgb(cr, ink, ink, ink);
