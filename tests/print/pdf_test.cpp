@@ -5,6 +5,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "core/symbol_table.h"
 #include "features/print/census.h"
 #include "features/print/pdf_chart.h"
 #include "features/print/system_printer.h"
@@ -141,6 +142,21 @@ TEST_F(Pdf, SymbolsAreTextOfTheEmbeddedSymbolFont)
     std::getline(lines, line);
     while (std::getline(lines, line))
         EXPECT_NE(line.find(" yes "), std::string::npos) << "every font embedded: " << line;
+}
+
+TEST_F(Pdf, LookAlikeTildesAreToldApartAndCode255IsTheSquaredTimes)
+{
+    // The built-in symbols of 94 and 223 are both the tilde; 224 has code 255.
+    for (int v : {94, 223, 224})
+        symbol_table[v].symbol[0] = char(builtin_symbol_code(v));
+    chart({{94, 223, 224}});
+    PDF_CHART c;
+    const fs::path pdf = write(options(), &c);
+    PDF_LAYOUT l;
+    const PDF_OPTIONS o = options();
+    pdf_layout(&c, &o, &l);
+    const std::string text = page_text(pdf, l.first_chart_page);
+    EXPECT_NE(text.find("~~_" + utf8(0x22A0)), std::string::npos) << text;
 }
 
 TEST_F(Pdf, TheKeyListsEveryColourWithItsCensusAndSkeins)
