@@ -11,9 +11,15 @@
 #include "core/messages.h"
 #include "core/shared_state.h"
 #include "core/symbol_table.h"
+#include "features/chart/symbol_viewer.h"
+#include "features/colour/colour_editor.h"
 #include "gui/button.h"
+#include "gui/checkbox.h"
+#include "gui/dialog_loop.h"
+#include "gui/dialogs.h"
 #include "gui/editfield.h"
 #include "gui/menubar.h"
+#include "gui/scrollbar.h"
 #include "gui/window.h"
 #include "headless_run.h"
 #include "kit/backend.h"
@@ -132,6 +138,69 @@ TEST_F(OnScreen, TypedLetterNeverPressesAButtonWithThatKey)
     pump();
     EXPECT_STREQ(text, "s");
     EXPECT_EQ(fakeMouseDown.x, -1);
+}
+
+// Every dialog's handler behind the dialog pass: while a field is edited, keys that are
+// the hot keys of a check box, a button and of the field itself are text in it; Alt with
+// the button's letter presses the button.
+TEST_F(OnScreen, TypedKeysGoToTheEditedFieldWhateverTheHandler)
+{
+    const struct {
+        void (*handler)(WINDOW *);
+        const char *name;
+    } handlers[] = {
+        {Dialog_Keyboard, "Dialog_Keyboard"},
+        {STD_Keyboard, "STD_Keyboard"},
+        {Dmc_keyboard, "Dmc_keyboard"},
+    };
+    for (const auto &h : handlers) {
+        start("type B1fs\nkey Alt-S\n");
+        BUTTON save;
+        CHECKBOX box;
+        EDITFIELD f;
+        char text[12] = "abc";
+        addButton(&w, &save, "SAVE", 1, 'S', 110, 250);
+        addCheckbox(&w, &box, 300, 250, "BOX", 0, 1, 'B', darkest_color);
+        addEditField(&w, &f, 110, 120, 12, text, nullptr, 1, 'F');
+        f.select = 0xFF;
+        f.curpos = 3;
+        DIALOG_PRESS press = {};
+        for (int pass = 0; pass < 400 && !press.pressed; ++pass)
+            press = dialogPass(&w, h.handler);
+        EXPECT_STREQ(text, "abcB1fs") << h.name;
+        EXPECT_TRUE(press.pressed) << h.name;
+        EXPECT_EQ(press.button, &save) << h.name << ": the first press is Alt-S's";
+        EXPECT_FALSE(press.hit & HIT_CHECKBOX) << h.name;
+        CloseWindow(&w);
+        opened = false;
+        std::free(original_edit_field);
+        original_edit_field = nullptr;
+    }
+}
+
+TEST_F(OnScreen, TheColourEditorsFieldsTakeTheirDigitsAndAltMovesOn)
+{
+    // Green is edited: R and 5 are typed (R refused, 5 taken); Alt-R edits red.
+    start("type R5\nkey Alt-R\n");
+    char values[3][4] = {"1", "2", "3"};
+    EDITFIELD fields[3];
+    SCROLLBAR bars[3];
+    for (int i = 0; i < 3; ++i) {
+        addEditField(&w, &fields[i], 110 + 80 * i, 120, 4, values[i], isnumber, 1, "RGB"[i]);
+        addVertScroll(&w, &bars[i], 115 + 80 * i, 150, 100, 0, 255, 254 - i, 1);  // 255 - value
+    }
+    fields[1].select = 0xFF;
+    fields[1].curpos = 1;
+    uint8_t rgb[3] = {1, 2, 3};
+    for (int pass = 0; pass < 400; ++pass)
+        dialogPass(&w, [&](WINDOW *win) {
+            RGB_Keyboard(win, &fields[0], &fields[1], &fields[2], &bars[0], &bars[1], &bars[2], rgb,
+                         1);
+        });
+    EXPECT_STREQ(values[1], "25");
+    EXPECT_STREQ(values[0], "1");
+    EXPECT_NE(fields[0].select, 0) << "Alt-R";
+    EXPECT_EQ(fields[1].select, 0);
 }
 
 TEST_F(OnScreen, ButtonHotKeyQueuesAPressInsideItsFrame)
