@@ -42,7 +42,8 @@ inline int Check_abort_quiet(int n)
 // The viewer's mouse code for the buttons this_button: 13, 27, or 900-903 when the
 // summed motion passed 10 counts up, down, left or right.
 int Check_view_mouse(int this_button);
-// The keyboard handler of every ordinary dialog window; one waiting key per call.
+// The keyboard handler of every ordinary dialog window; one waiting key per call. Behind
+// the dialog pass it sees no typed character while a field is edited.
 void STD_Keyboard(WINDOW *w);
 // The keyboard handler of a drop-down menu window.
 void Menu_Keyboard(WINDOW *w);

@@ -15,5 +15,7 @@ uint8_t yesnomaybe(const char *first_line, const char *second_line);
 WINDOW *openWait(const char *s, uint8_t ESC_MSG);
 void updateWait(WINDOW *w, int n, int max);
 void closeWait(WINDOW *w);
-int GUI_GetKey();                 // waits; extended keys as 256 + scan code
-void Dialog_Keyboard(WINDOW *w);  // at most one waiting key for the dialog w
+int GUI_GetKey();  // waits; extended keys as 256 + scan code
+// At most one waiting key for the dialog w; behind the dialog pass it sees no typed
+// character while a field is edited.
+void Dialog_Keyboard(WINDOW *w);

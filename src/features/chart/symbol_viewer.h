@@ -32,7 +32,8 @@ struct COLOUR_LIST_BUTTONS {
 };
 COLOUR_LIST_BUTTONS colour_list_buttons(bool editing);
 // The dialog's keys: hot keys of the fields, buttons and list, the fields' editing keys,
-// the list's Up and Down in keyboard mode and the bar's PgUp and PgDn.
+// the list's Up and Down in keyboard mode and the bar's PgUp and PgDn. Behind the dialog
+// pass it sees no typed character while a field is edited (the field takes it there).
 void Dmc_keyboard(WINDOW *w);
 
 // Fills l, appends it to w's chain and draws it. Entries are census positions: entry k

@@ -18,7 +18,9 @@ int Draw_squares(CHECKBOX *all_boxes, RECT *r, uint8_t first_color_this_page, ui
 int8_t Do_RGB_color(uint8_t fi_palette_entry, uint8_t display_palette_entry);
 // The editor's keys: R, G and B start editing their field; while a field edits, Up and
 // PgUp raise its component by 1 and 8, Down and PgDn lower it, digits, Enter and Esc
-// edit it; the buttons' keys press them. The display slot follows every change.
+// edit it; the buttons' keys press them. The display slot follows every change. Behind
+// the dialog pass a typed character is the edited field's: R, G and B move to another
+// field only while none is edited, or with Alt.
 void RGB_Keyboard(WINDOW *w, EDITFIELD *r, EDITFIELD *g, EDITFIELD *b, SCROLLBAR *r_bar,
                   SCROLLBAR *g_bar, SCROLLBAR *b_bar, uint8_t *these_values,
                   uint8_t display_palette_entry);
