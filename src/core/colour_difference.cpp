@@ -1,0 +1,143 @@
+// core/colour_difference.cpp — sRGB to CIELAB and Oklab, and the CIEDE2000 formula as
+// published by the CIE (with the corrections of Sharma, Wu and Dalal for the mean hue
+// and the hue difference when the hues lie more than 180 degrees apart).
+#include "core/colour_difference.h"
+
+#include <array>
+#include <cmath>
+
+namespace {
+
+constexpr double PI = 3.14159265358979323846;
+// Hues exactly opposite come out a rounding error past 180 degrees apart; the formula
+// takes them as 180 apart.
+constexpr double HUE_EPSILON = 1e-9;
+
+const std::array<float, 256> &linear_table()
+{
+    static const std::array<float, 256> table = [] {
+        std::array<float, 256> t{};
+        for (int v = 0; v < 256; v++) {
+            const double c = v / 255.0;
+            t[size_t(v)] = float(c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4));
+        }
+        return t;
+    }();
+    return table;
+}
+
+double lab_f(double t)
+{
+    constexpr double e = 216.0 / 24389.0, k = 24389.0 / 27.0;
+    return t > e ? std::cbrt(t) : (k * t + 16.0) / 116.0;
+}
+
+double degrees(double radians)
+{
+    const double d = radians * 180.0 / PI;
+    return d < 0 ? d + 360.0 : d;
+}
+
+double radians(double degrees)
+{
+    return degrees * PI / 180.0;
+}
+
+}  // namespace
+
+float srgb_to_linear(uint8_t v)
+{
+    return linear_table()[v];
+}
+
+uint8_t linear_to_srgb(float v)
+{
+    if (!(v > 0.0f))
+        return 0;
+    if (v >= 1.0f)
+        return 255;
+    const double c = v <= 0.0031308 ? 12.92 * v : 1.055 * std::pow(double(v), 1.0 / 2.4) - 0.055;
+    return uint8_t(std::lround(c * 255.0));
+}
+
+LAB linear_to_lab(float r, float g, float b)
+{
+    // sRGB primaries to XYZ, divided by the D65 white point
+    const double x = (0.4124564 * r + 0.3575761 * g + 0.1804375 * b) / 0.95047;
+    const double y = 0.2126729 * r + 0.7151522 * g + 0.0721750 * b;
+    const double z = (0.0193339 * r + 0.1191920 * g + 0.9503041 * b) / 1.08883;
+    const double fx = lab_f(x), fy = lab_f(y), fz = lab_f(z);
+    return {float(116.0 * fy - 16.0), float(500.0 * (fx - fy)), float(200.0 * (fy - fz))};
+}
+
+LAB srgb_to_lab(uint8_t r, uint8_t g, uint8_t b)
+{
+    return linear_to_lab(srgb_to_linear(r), srgb_to_linear(g), srgb_to_linear(b));
+}
+
+LAB srgb_to_oklab(uint8_t r, uint8_t g, uint8_t b)
+{
+    const double lr = srgb_to_linear(r), lg = srgb_to_linear(g), lb = srgb_to_linear(b);
+    const double l = std::cbrt(0.4122214708 * lr + 0.5363325363 * lg + 0.0514459929 * lb);
+    const double m = std::cbrt(0.2119034982 * lr + 0.6806995451 * lg + 0.1073969566 * lb);
+    const double s = std::cbrt(0.0883024619 * lr + 0.2817188376 * lg + 0.6299787005 * lb);
+    return {float(0.2104542553 * l + 0.7936177850 * m - 0.0040720468 * s),
+            float(1.9779984951 * l - 2.4285922050 * m + 0.4505937099 * s),
+            float(0.0259040371 * l + 0.7827717662 * m - 0.8086757660 * s)};
+}
+
+float colour_de76(const LAB &x, const LAB &y)
+{
+    const float dl = x.L - y.L, da = x.a - y.a, db = x.b - y.b;
+    return std::sqrt(dl * dl + da * da + db * db);
+}
+
+float colour_de2000(const LAB &x, const LAB &y)
+{
+    const double L1 = x.L, a1 = x.a, b1 = x.b, L2 = y.L, a2 = y.a, b2 = y.b;
+    const double C1 = std::hypot(a1, b1), C2 = std::hypot(a2, b2);
+    const double Cm = (C1 + C2) / 2.0;
+    const double Cm7 = std::pow(Cm, 7.0);
+    const double G = 0.5 * (1.0 - std::sqrt(Cm7 / (Cm7 + std::pow(25.0, 7.0))));
+    const double a1p = (1.0 + G) * a1, a2p = (1.0 + G) * a2;
+    const double C1p = std::hypot(a1p, b1), C2p = std::hypot(a2p, b2);
+    // a hue is undefined (taken as 0) where the chroma is 0
+    const double h1p = C1p == 0 ? 0 : degrees(std::atan2(b1, a1p));
+    const double h2p = C2p == 0 ? 0 : degrees(std::atan2(b2, a2p));
+
+    const double dLp = L2 - L1;
+    const double dCp = C2p - C1p;
+    double dhp = 0;
+    if (C1p * C2p != 0) {
+        dhp = h2p - h1p;
+        if (dhp > 180 + HUE_EPSILON)
+            dhp -= 360;
+        else if (dhp < -180 - HUE_EPSILON)
+            dhp += 360;
+    }
+    const double dHp = 2.0 * std::sqrt(C1p * C2p) * std::sin(radians(dhp / 2.0));
+
+    const double Lpm = (L1 + L2) / 2.0;
+    const double Cpm = (C1p + C2p) / 2.0;
+    double hpm = h1p + h2p;
+    if (C1p * C2p != 0) {
+        if (std::fabs(h1p - h2p) <= 180 + HUE_EPSILON)
+            hpm /= 2.0;
+        else if (h1p + h2p < 360)
+            hpm = (hpm + 360) / 2.0;
+        else
+            hpm = (hpm - 360) / 2.0;
+    }
+    const double T = 1.0 - 0.17 * std::cos(radians(hpm - 30)) + 0.24 * std::cos(radians(2 * hpm)) +
+                     0.32 * std::cos(radians(3 * hpm + 6)) - 0.20 * std::cos(radians(4 * hpm - 63));
+    const double dtheta = 30.0 * std::exp(-((hpm - 275) / 25) * ((hpm - 275) / 25));
+    const double Cpm7 = std::pow(Cpm, 7.0);
+    const double RC = 2.0 * std::sqrt(Cpm7 / (Cpm7 + std::pow(25.0, 7.0)));
+    const double SL =
+        1.0 + 0.015 * (Lpm - 50) * (Lpm - 50) / std::sqrt(20 + (Lpm - 50) * (Lpm - 50));
+    const double SC = 1.0 + 0.045 * Cpm;
+    const double SH = 1.0 + 0.015 * Cpm * T;
+    const double RT = -std::sin(radians(2 * dtheta)) * RC;
+    const double l = dLp / SL, c = dCp / SC, h = dHp / SH;
+    return float(std::sqrt(l * l + c * c + h * h + RT * c * h));
+}

@@ -1,0 +1,519 @@
+// features/colour/floss_reduce.cpp — choosing flosses for a chart. Everything is measured
+// in CIELAB: centres move by weighted means, and every centre is then snapped to the
+// floss whose CIEDE2000 sum over the centre's own pixels is least, so the chart's colours
+// are always real flosses and no two centres hold the same floss. Blank cells (index 0)
+// never take part: they keep their index and neither take nor give diffusion error.
+#include "features/colour/floss_reduce.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <numeric>
+
+#include "core/colour_difference.h"
+#include "core/floss_match.h"
+#include "core/input.h"
+#include "core/messages.h"
+#include "core/palette.h"
+#include "core/shared_state.h"
+#include "gui/dialogs.h"
+#include "kit/dos_files.h"
+#include "kit/gx_virtual.h"
+#include "kit/keys.h"
+
+namespace {
+
+enum {
+    SNAP_CANDIDATES = 12,   // flosses nearest a centre (CIE76) tried when snapping it
+    ASSIGN_CANDIDATES = 8,  // chosen flosses nearest a colour (CIE76) compared by CIEDE2000
+    MAX_ROUNDS = 40,
+};
+// A centre whose pixels are fewer than this share of all is re-seeded.
+constexpr double STARVED_SHARE = 0.002;
+// The rounds stop when the mean error falls by less than this share.
+constexpr double SETTLED = 1e-4;
+
+struct SAMPLE {
+    LAB lab;
+    double weight;
+};
+
+// The chosen flosses nearest to lab by CIEDE2000, after a CIE76 short list.
+int nearest_of(const LAB &lab, const std::vector<LAB> &floss_lab, const std::vector<int> &chosen)
+{
+    const int n = int(chosen.size());
+    if (n <= ASSIGN_CANDIDATES) {
+        int best = 0;
+        float best_d = 1e30f;
+        for (int k = 0; k < n; k++) {
+            const float d = colour_de2000(lab, floss_lab[size_t(chosen[size_t(k)])]);
+            if (d < best_d) {
+                best_d = d;
+                best = k;
+            }
+        }
+        return best;
+    }
+    std::pair<float, int> near[ASSIGN_CANDIDATES];
+    int held = 0;
+    for (int k = 0; k < n; k++) {
+        const float d = colour_de76(lab, floss_lab[size_t(chosen[size_t(k)])]);
+        if (held < ASSIGN_CANDIDATES) {
+            near[held++] = {d, k};
+            std::push_heap(near, near + held);
+        } else if (d < near[0].first) {
+            std::pop_heap(near, near + held);
+            near[held - 1] = {d, k};
+            std::push_heap(near, near + held);
+        }
+    }
+    int best = near[0].second;
+    float best_d = 1e30f;
+    for (int k = 0; k < held; k++) {
+        const float d = colour_de2000(lab, floss_lab[size_t(chosen[size_t(near[k].second)])]);
+        // equal differences go to the earlier chosen floss, whatever the heap's order
+        if (d < best_d || (d == best_d && near[k].second < best)) {
+            best_d = d;
+            best = near[k].second;
+        }
+    }
+    return best;
+}
+
+LAB weighted_mean(const std::vector<SAMPLE> &s, const std::vector<int> &members)
+{
+    double L = 0, a = 0, b = 0, w = 0;
+    for (int m : members) {
+        const SAMPLE &x = s[size_t(m)];
+        L += x.lab.L * x.weight;
+        a += x.lab.a * x.weight;
+        b += x.lab.b * x.weight;
+        w += x.weight;
+    }
+    if (w <= 0)
+        return {0, 0, 0};
+    return {float(L / w), float(a / w), float(b / w)};
+}
+
+// The floss not yet taken whose CIEDE2000 sum over the members is least, among those
+// nearest the members' mean; -1 when every floss is taken.
+int snap(const std::vector<SAMPLE> &s, const std::vector<int> &members,
+         const std::vector<LAB> &floss_lab, const std::vector<char> &taken)
+{
+    const LAB centre = weighted_mean(s, members);
+    std::vector<std::pair<float, int>> order;
+    order.reserve(floss_lab.size());
+    for (size_t f = 0; f < floss_lab.size(); f++)
+        if (!taken[f])
+            order.push_back({colour_de76(centre, floss_lab[f]), int(f)});
+    if (order.empty())
+        return -1;
+    const size_t tried = std::min<size_t>(SNAP_CANDIDATES, order.size());
+    std::partial_sort(order.begin(), order.begin() + long(tried), order.end());
+    int best = order[0].second;
+    double best_sum = 1e300;
+    for (size_t k = 0; k < tried; k++) {
+        const int f = order[k].second;
+        double sum = 0;
+        for (int m : members)
+            sum += s[size_t(m)].weight * colour_de2000(s[size_t(m)].lab, floss_lab[size_t(f)]);
+        if (sum < best_sum) {
+            best_sum = sum;
+            best = f;
+        }
+    }
+    return best;
+}
+
+// Splits members in two at the weighted median of the axis along which they spread
+// most; false when they cannot be split (a single distinct colour).
+bool split_box(const std::vector<SAMPLE> &s, std::vector<int> members, std::vector<int> *low,
+               std::vector<int> *high)
+{
+    if (members.size() < 2)
+        return false;
+    const LAB mean = weighted_mean(s, members);
+    double spread[3] = {0, 0, 0};
+    for (int m : members) {
+        const SAMPLE &x = s[size_t(m)];
+        spread[0] += x.weight * (x.lab.L - mean.L) * (x.lab.L - mean.L);
+        spread[1] += x.weight * (x.lab.a - mean.a) * (x.lab.a - mean.a);
+        spread[2] += x.weight * (x.lab.b - mean.b) * (x.lab.b - mean.b);
+    }
+    const int axis = int(std::max_element(spread, spread + 3) - spread);
+    if (spread[axis] <= 0)
+        return false;
+    auto value = [&](int m) {
+        const LAB &l = s[size_t(m)].lab;
+        return axis == 0 ? l.L : axis == 1 ? l.a : l.b;
+    };
+    std::stable_sort(members.begin(), members.end(),
+                     [&](int x, int y) { return value(x) < value(y); });
+    double total = 0;
+    for (int m : members)
+        total += s[size_t(m)].weight;
+    double run = 0;
+    size_t cut = 1;
+    for (size_t k = 0; k + 1 < members.size(); k++) {
+        run += s[size_t(members[k])].weight;
+        cut = k + 1;
+        if (run >= total / 2)
+            break;
+    }
+    // never cut between two equal values: move the cut to the next change
+    while (cut < members.size() && value(members[cut]) == value(members[cut - 1]))
+        cut++;
+    if (cut == members.size()) {
+        cut = 1;
+        while (cut < members.size() && value(members[cut]) == value(members[0]))
+            cut++;
+        if (cut == members.size())
+            return false;
+    }
+    low->assign(members.begin(), members.begin() + long(cut));
+    high->assign(members.begin() + long(cut), members.end());
+    return true;
+}
+
+double box_error(const std::vector<SAMPLE> &s, const std::vector<int> &members)
+{
+    const LAB mean = weighted_mean(s, members);
+    double e = 0;
+    for (int m : members) {
+        const SAMPLE &x = s[size_t(m)];
+        const double d = colour_de76(x.lab, mean);
+        e += x.weight * d * d;
+    }
+    return e;
+}
+
+// Weighted median cut into at most count boxes, the box of most squared error first.
+std::vector<std::vector<int>> median_cut(const std::vector<SAMPLE> &s, int count)
+{
+    std::vector<std::vector<int>> boxes(1);
+    boxes[0].resize(s.size());
+    std::iota(boxes[0].begin(), boxes[0].end(), 0);
+    std::vector<char> whole(1, 0);  // the box holds one colour and cannot split
+    while (int(boxes.size()) < count) {
+        int pick = -1;
+        double most = -1;
+        for (size_t k = 0; k < boxes.size(); k++) {
+            if (whole[k])
+                continue;
+            const double e = box_error(s, boxes[k]);
+            if (e > most) {
+                most = e;
+                pick = int(k);
+            }
+        }
+        if (pick < 0)
+            break;
+        std::vector<int> low, high;
+        if (!split_box(s, boxes[size_t(pick)], &low, &high)) {
+            whole[size_t(pick)] = 1;
+            continue;
+        }
+        boxes[size_t(pick)] = std::move(low);
+        boxes.push_back(std::move(high));
+        whole.push_back(0);
+    }
+    return boxes;
+}
+
+}  // namespace
+
+int nearest_chosen_floss(uint8_t r, uint8_t g, uint8_t b, const std::vector<DMC_RECORD> &flosses,
+                         const std::vector<int> &chosen)
+{
+    std::vector<LAB> floss_lab(flosses.size());
+    for (size_t f = 0; f < flosses.size(); f++)
+        floss_lab[f] = srgb_to_lab(flosses[f].RED, flosses[f].GREEN, flosses[f].BLUE);
+    return nearest_of(srgb_to_lab(r, g, b), floss_lab, chosen);
+}
+
+std::vector<int> choose_flosses(const std::vector<WEIGHTED_COLOUR> &colours,
+                                const std::vector<DMC_RECORD> &flosses, int count, double *error)
+{
+    if (error)
+        *error = 0;
+    std::vector<SAMPLE> s;
+    double total = 0;
+    for (const WEIGHTED_COLOUR &c : colours)
+        if (c.weight > 0) {
+            s.push_back({srgb_to_lab(c.r, c.g, c.b), double(c.weight)});
+            total += c.weight;
+        }
+    count = std::min<int>(count, int(flosses.size()));
+    if (s.empty() || count < 1)
+        return {};
+    std::vector<LAB> floss_lab(flosses.size());
+    for (size_t f = 0; f < flosses.size(); f++)
+        floss_lab[f] = srgb_to_lab(flosses[f].RED, flosses[f].GREEN, flosses[f].BLUE);
+
+    // seeds: one floss per box of the median cut
+    std::vector<char> taken(flosses.size(), 0);
+    std::vector<int> chosen;
+    for (const std::vector<int> &box : median_cut(s, count)) {
+        const int f = snap(s, box, floss_lab, taken);
+        if (f < 0)
+            break;
+        taken[size_t(f)] = 1;
+        chosen.push_back(f);
+    }
+
+    std::vector<int> owner(s.size(), 0);
+    auto assign = [&]() {
+        double sum = 0;
+        for (size_t m = 0; m < s.size(); m++) {
+            owner[m] = nearest_of(s[m].lab, floss_lab, chosen);
+            sum +=
+                s[m].weight * colour_de2000(s[m].lab, floss_lab[size_t(chosen[size_t(owner[m])])]);
+        }
+        return sum / total;
+    };
+
+    double err = assign();
+    std::vector<int> best = chosen;
+    double best_err = err;
+    for (int round = 0; round < MAX_ROUNDS && best_err > 0; round++) {
+        std::vector<std::vector<int>> members(chosen.size());
+        std::vector<double> served(chosen.size(), 0), erred(chosen.size(), 0);
+        for (size_t m = 0; m < s.size(); m++) {
+            const size_t k = size_t(owner[m]);
+            members[k].push_back(int(m));
+            served[k] += s[m].weight;
+            erred[k] += s[m].weight * colour_de2000(s[m].lab, floss_lab[size_t(chosen[k])]);
+        }
+        // every centre moves to the floss that serves its own pixels best
+        std::fill(taken.begin(), taken.end(), 0);
+        std::vector<int> next;
+        std::vector<size_t> starved;
+        for (size_t k = 0; k < chosen.size(); k++) {
+            if (served[k] < STARVED_SHARE * total) {
+                starved.push_back(k);
+                continue;
+            }
+            const int f = snap(s, members[k], floss_lab, taken);
+            if (f < 0)
+                continue;
+            taken[size_t(f)] = 1;
+            next.push_back(f);
+        }
+        // a starved centre goes to the part of the worst cluster that its floss serves least
+        for (size_t n = 0; n < starved.size(); n++) {
+            size_t worst = 0;
+            for (size_t k = 1; k < chosen.size(); k++)
+                if (erred[k] > erred[worst])
+                    worst = k;
+            std::vector<int> low, high;
+            if (erred[worst] <= 0 || !split_box(s, members[worst], &low, &high))
+                break;
+            erred[worst] = 0;
+            const LAB here = floss_lab[size_t(chosen[worst])];
+            const double dl = colour_de76(weighted_mean(s, low), here);
+            const double dh = colour_de76(weighted_mean(s, high), here);
+            const int f = snap(s, dl > dh ? low : high, floss_lab, taken);
+            if (f < 0)
+                break;
+            taken[size_t(f)] = 1;
+            next.push_back(f);
+        }
+        if (next.empty())
+            break;
+        chosen = next;
+        const double e = assign();
+        const bool settled = e > best_err * (1 - SETTLED);
+        if (e < best_err) {
+            best_err = e;
+            best = chosen;
+        }
+        if (settled && starved.empty())
+            break;
+        err = e;
+    }
+
+    // keep only the flosses that serve a pixel, in the order they were chosen
+    chosen = best;
+    std::vector<char> used(chosen.size(), 0);
+    for (size_t m = 0; m < s.size(); m++)
+        used[size_t(nearest_of(s[m].lab, floss_lab, chosen))] = 1;
+    std::vector<int> result;
+    for (size_t k = 0; k < chosen.size(); k++)
+        if (used[k])
+            result.push_back(chosen[k]);
+    if (error) {
+        double sum = 0;
+        for (const SAMPLE &x : s)
+            sum +=
+                x.weight *
+                colour_de2000(
+                    x.lab, floss_lab[size_t(result[size_t(nearest_of(x.lab, floss_lab, result))])]);
+        *error = sum / total;
+    }
+    return result;
+}
+
+// --- the chart ---------------------------------------------------------------------------
+
+namespace {
+
+int read_flosses(std::vector<DMC_RECORD> *flosses)
+{
+    FILE *fp = rgb_file_here ? dos_fopen(rgb_file_here, "rb") : nullptr;
+    if (!fp)
+        return MSG_NO_FLOSS_TABLE;
+    const int n = dmc_read_table(fp, flosses, nullptr);
+    std::fclose(fp);
+    return n > 0 ? 0 : MSG_NO_FLOSS_TABLE;
+}
+
+// Floyd-Steinberg over the chart in linear light: each stitch takes the chosen floss
+// nearest its colour plus the error it was handed; blank cells are skipped and their
+// shares dropped. out_row receives the new indices (1 + position in chosen).
+struct DIFFUSION {
+    int width;
+    std::vector<float> here, below;  // (width + 2) x 3 errors, one cell of margin each side
+    std::vector<uint8_t> cache;      // 64^3 nearest chosen positions + 1, 0 = not yet known
+};
+
+int diffuse_row(DIFFUSION &d, const uint8_t *cells, uint8_t *out, const uint8_t *palette,
+                const std::vector<LAB> &floss_lab, const std::vector<float> &floss_linear,
+                const std::vector<int> &chosen)
+{
+    std::fill(d.below.begin(), d.below.end(), 0.0f);
+    for (int x = 0; x < d.width; x++) {
+        const uint8_t cell = cells[x];
+        if (cell == 0) {
+            out[x] = 0;
+            continue;
+        }
+        float c[3];
+        for (int k = 0; k < 3; k++)
+            c[k] =
+                std::clamp(srgb_to_linear(palette[3 * cell + k]) + d.here[size_t(3 * (x + 1) + k)],
+                           0.0f, 1.0f);
+        // the nearest floss of a colour is cached at 6 bits a channel
+        const int key = (linear_to_srgb(c[0]) >> 2) << 12 | (linear_to_srgb(c[1]) >> 2) << 6 |
+                        (linear_to_srgb(c[2]) >> 2);
+        uint8_t &known = d.cache[size_t(key)];
+        if (known == 0)
+            known = uint8_t(1 + nearest_of(linear_to_lab(c[0], c[1], c[2]), floss_lab, chosen));
+        const int k = known - 1;
+        out[x] = uint8_t(1 + k);
+        const float *f = &floss_linear[size_t(3 * chosen[size_t(k)])];
+        const bool right = x + 1 < d.width && cells[x + 1] != 0;
+        const bool down_left = x > 0 && cells[x - 1 + d.width] != 0;
+        const bool down = cells[x + d.width] != 0;
+        const bool down_right = x + 1 < d.width && cells[x + 1 + d.width] != 0;
+        for (int ch = 0; ch < 3; ch++) {
+            const float e = c[ch] - f[ch];
+            if (right)
+                d.here[size_t(3 * (x + 2) + ch)] += e * 7 / 16;
+            if (down_left)
+                d.below[size_t(3 * x + ch)] += e * 3 / 16;
+            if (down)
+                d.below[size_t(3 * (x + 1) + ch)] += e * 5 / 16;
+            if (down_right)
+                d.below[size_t(3 * (x + 2) + ch)] += e * 1 / 16;
+        }
+    }
+    std::swap(d.here, d.below);
+    return 0;
+}
+
+}  // namespace
+
+int Reduce_to_flosses(int bits, bool diffuse)
+{
+    std::vector<DMC_RECORD> flosses;
+    if (const int rc = read_flosses(&flosses); rc != 0)
+        return rc;
+    const int width = Image_width, height = Image_height;
+    if (width < 1 || height < 1)
+        return 0;
+
+    // the chart's stitched cells, kept for an abort and read once for the histogram
+    std::vector<uint8_t> cells(size_t(width) * size_t(height + 1), 0);
+    uint32_t count[256] = {};
+    for (int y = 0; y < height; y++) {
+        GXGETVIRTUALSCANLINE(&all_symbols, start_row + y, this_row);
+        std::memcpy(&cells[size_t(y) * size_t(width)], this_row + start_col, size_t(width));
+        for (int x = 0; x < width; x++)
+            count[this_row[start_col + x]]++;
+    }
+    std::vector<WEIGHTED_COLOUR> colours;
+    std::vector<int> index_of;
+    for (int i = 1; i < 256; i++)
+        if (count[i]) {
+            const uint8_t *p = fi.palette + 3 * i;
+            colours.push_back({p[0], p[1], p[2], count[i]});
+            index_of.push_back(i);
+        }
+    if (colours.empty())
+        return 0;
+
+    WINDOW *wait = openWait("Choosing the flosses", 1);
+    const std::vector<int> chosen = choose_flosses(colours, flosses, (1 << bits) - 1);
+    std::vector<LAB> floss_lab(flosses.size());
+    std::vector<float> floss_linear(3 * flosses.size());
+    for (size_t f = 0; f < flosses.size(); f++) {
+        floss_lab[f] = srgb_to_lab(flosses[f].RED, flosses[f].GREEN, flosses[f].BLUE);
+        floss_linear[3 * f] = srgb_to_linear(flosses[f].RED);
+        floss_linear[3 * f + 1] = srgb_to_linear(flosses[f].GREEN);
+        floss_linear[3 * f + 2] = srgb_to_linear(flosses[f].BLUE);
+    }
+
+    // the new indices, row by row; Esc leaves the chart as it was
+    std::vector<uint8_t> moved(size_t(width) * size_t(height), 0);
+    uint8_t remap[256] = {};
+    if (!diffuse)
+        for (size_t k = 0; k < colours.size(); k++)
+            remap[index_of[k]] =
+                uint8_t(1 + nearest_of(srgb_to_lab(colours[k].r, colours[k].g, colours[k].b),
+                                       floss_lab, chosen));
+    DIFFUSION d{width, std::vector<float>(size_t(3 * (width + 2)), 0.0f),
+                std::vector<float>(size_t(3 * (width + 2)), 0.0f),
+                std::vector<uint8_t>(size_t(1) << 18, 0)};
+    for (int y = 0; y < height; y++) {
+        updateWait(wait, y, height);
+        if (Get_input() == KEY_ESC) {
+            closeWait(wait);
+            return -1;
+        }
+        const uint8_t *row = &cells[size_t(y) * size_t(width)];
+        uint8_t *out = &moved[size_t(y) * size_t(width)];
+        if (diffuse)
+            diffuse_row(d, row, out, fi.palette, floss_lab, floss_linear, chosen);
+        else
+            for (int x = 0; x < width; x++)
+                out[x] = remap[row[x]];
+    }
+    closeWait(wait);
+
+    for (int y = 0; y < height; y++) {
+        GXGETVIRTUALSCANLINE(&all_symbols, start_row + y, this_row);
+        std::memcpy(this_row + start_col, &moved[size_t(y) * size_t(width)], size_t(width));
+        GXSETVIRTUALSCANLINE(&all_symbols, start_row + y, this_row);
+    }
+    // entry 0 keeps the fabric colour; entries past the flosses are white
+    std::memset(fi.palette + 3, 0xFF, 765);
+    for (size_t k = 0; k < chosen.size(); k++) {
+        const DMC_RECORD &f = flosses[size_t(chosen[k])];
+        uint8_t *p = fi.palette + 3 * (k + 1);
+        p[0] = f.RED;
+        p[1] = f.GREEN;
+        p[2] = f.BLUE;
+    }
+    bits_per_pixel = uint8_t(bits);
+    Find_darkest_lightest(0);
+    for (size_t k = 0; k < chosen.size(); k++) {
+        const DMC_RECORD &f = flosses[size_t(chosen[k])];
+        symbol_colors &e = symbol_table[k + 1];
+        e.dmc_symbol_color = f.DMC_NUMBER;
+        std::memcpy(e.dmc_color_name, f.DMC_NAME, sizeof e.dmc_color_name);
+        e.dmc_color_name[sizeof e.dmc_color_name - 1] = 0;
+    }
+    REDRAW = 1;
+    return 0;
+}
