@@ -12,6 +12,7 @@
 #include "core/shared_state.h"
 #include "core/symbol_table.h"
 #include "features/chart/row_column_edit.h"
+#include "features/chart/stray_stitches.h"
 #include "features/chart/symbol_edit.h"
 #include "features/chart/symbol_viewer.h"
 #include "features/colour/colour_editor.h"
@@ -334,6 +335,10 @@ static void run_command(int code)
         break;
     case 306:
         Mass_symbol_update();
+        break;
+    case 293:  // Alt-K: merge isolated stitches
+        if (have_chart())
+            Stray_stitches_dialog();
         break;
     case 329:  // PgUp
         if (up_and_down.cur != up_and_down.min)

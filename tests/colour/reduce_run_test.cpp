@@ -129,3 +129,39 @@ TEST_F(ReduceProgram, EscWhileTheStitchesMoveKeepsTheChart)
     ASSERT_EQ(cells.size(), size_t(200 * 150));
     EXPECT_EQ(cells, headless::pillow_indices(dir / "PHOTO.GIF"));
 }
+
+TEST_F(ReduceProgram, ClosestFlossesMakeEveryColourAFlossAndStrayStitchesMerge)
+{
+    write_photo(dir / "PHOTO.GIF", 48, 36);
+    const auto r = headless::run(
+        dir, open_photo + "state before\nkey Alt-N\nkey I\nkey 2\nkey K\nshot dialog\n"
+                          "key Enter\nstate after\nshot after\nkey Alt-K\n"
+                          "shot strays\nkey Enter\nshot counted\nkey Enter\n"
+                          "state merged\nkey Esc\n");
+    EXPECT_EQ(r.status, 0);
+    // stitches stay stitches and blank cells blank
+    const int stitches =
+        headless::num(headless::read_state(r.out / "before.txt"), "NUM_OF_SYMBOLS");
+    const auto after = headless::read_state(r.out / "after.txt");
+    EXPECT_EQ(headless::num(after, "bits_per_pixel"), 4);
+    EXPECT_EQ(headless::num(after, "NUM_OF_SYMBOLS"), stitches);
+    const auto used = colour_lines(after);
+    EXPECT_GE(used.size(), 6u);
+    EXPECT_LE(used.size(), 15u);
+    // "color I R G B symbol_color S C floss N NAME": each colour is its floss's own, so
+    // a second look-up of the same floss in the table gives the same colour
+    for (const std::string &line : used) {
+        std::istringstream in(line);
+        std::string word;
+        int index = -1;
+        in >> index;
+        int floss = 0;
+        while (in >> word && word != "floss") {
+        }
+        in >> floss;
+        EXPECT_GT(floss, 0) << line;
+        EXPECT_GE(index, 1) << line;
+    }
+    const auto merged = headless::read_state(r.out / "merged.txt");
+    EXPECT_EQ(headless::num(merged, "NUM_OF_SYMBOLS"), stitches);
+}

@@ -19,7 +19,9 @@
 #include "core/messages.h"
 #include "core/palette.h"
 #include "core/shared_state.h"
+#include "features/chart/stray_stitches.h"
 #include "features/colour/dither.h"
+#include "features/colour/floss_reduce.h"
 #include "gui/button.h"
 #include "gui/checkbox.h"
 #include "gui/dialog_loop.h"
@@ -35,7 +37,7 @@
 
 REDUCE_STATE reduce_state = {};
 
-enum { HISTOGRAM_CELLS = 4096, BOXES = 256 };
+enum { HISTOGRAM_CELLS = 4096, BOXES = 256, WAYS = 9 };
 
 // Records of dither.but.
 enum {
@@ -51,7 +53,10 @@ enum {
     TX_MAGIC = 13,
     TX_DISPERSED = 14,
     TX_CLUSTERED = 15,
-    TX_ORDERED = 16
+    TX_ORDERED = 16,
+    TX_FLOSSES = 17,
+    TX_FLOSSES_DIFFUSED = 18,
+    TX_MERGE_STRAYS = 19
 };
 
 void reset_reduce_state()
@@ -406,7 +411,7 @@ int Reduce_symbols()
 
     RECT r;
     const int left = menuarray[0].frame.left, top = MENUBARDEEP + 1;
-    SetRect(&r, left, top, left + 510, 16 * FONTDEEP + MENUBARDEEP + 1, lightest_color);
+    SetRect(&r, left, top, left + 510, 20 * FONTDEEP + MENUBARDEEP + 1, lightest_color);
     WINDOW w;
     if (!OpenWindow(&w, &r, 1)) {
         release();
@@ -414,19 +419,22 @@ int Reduce_symbols()
         return 0;
     }
 
-    // The seven ways form one group, the five colour counts another.
+    // The nine ways form one group, the five colour counts another; merging the stray
+    // stitches is an option of the two ways to flosses.
     static const struct {
         int text, key, select;
-    } ways[7] = {{TX_FLOYD, 'F', 0},    {TX_STUCKI, 'S', 0}, {TX_BURKES, 'B', 0},
-                 {TX_REMAP, 'R', 1},    {TX_MAGIC, 'M', 0},  {TX_DISPERSED, 'D', 0},
-                 {TX_CLUSTERED, 'C', 0}};
-    CHECKBOX way[7], count[5];
+    } ways[WAYS] = {{TX_FLOYD, 'F', 0},     {TX_STUCKI, 'S', 0},  {TX_BURKES, 'B', 0},
+                    {TX_REMAP, 'R', 1},     {TX_MAGIC, 'M', 0},   {TX_DISPERSED, 'D', 0},
+                    {TX_CLUSTERED, 'C', 0}, {TX_FLOSSES, 'L', 0}, {TX_FLOSSES_DIFFUSED, 'I', 0}};
+    CHECKBOX way[WAYS], count[5], merge_strays;
     int y = r.top + 5;
-    for (int k = 0; k < 7; k++) {
+    for (int k = 0; k < WAYS; k++) {
         addCheckbox(&w, &way[k], r.left + 8, y, rs.prompts[ways[k].text], ways[k].select, 1,
                     ways[k].key, darkest_color);
         y = way[k].frame.bottom + 5;
     }
+    addCheckbox(&w, &merge_strays, r.left + 8, y + 5, rs.prompts[TX_MERGE_STRAYS], 0, 1, 'K',
+                darkest_color);
     const int count_x = way[1].frame.right + 250;
     y = r.top + 5;
     for (int k = 0; k < 5; k++) {
@@ -456,8 +464,13 @@ int Reduce_symbols()
             if (!cb)
                 continue;
             trackCheckbox(cb);
-            CHECKBOX *group = cb >= way && cb < way + 7 ? way : count;
-            const int members = group == way ? 7 : 5;
+            if (cb == &merge_strays) {
+                cb->select = cb->select ? 0 : 1;
+                drawCheckbox(cb);
+                continue;
+            }
+            CHECKBOX *group = cb >= way && cb < way + WAYS ? way : count;
+            const int members = group == way ? WAYS : 5;
             for (int k = 0; k < members; k++)
                 group[k].select = &group[k] == cb;
             for (int k = 0; k < members; k++)
@@ -483,8 +496,18 @@ int Reduce_symbols()
             rs.ditherbits = uint16_t(3 + k);
     GRDISPLAYMOUSE(0);
 
-    if (accepted)
+    const bool to_flosses = way[7].select || way[8].select;
+    if (accepted && to_flosses) {
+        const int rc = Reduce_to_flosses(rs.ditherbits, way[8].select != 0);
+        if (rc > 0)
+            Error_message(uint8_t(rc), MSG_ORDINARY);
+        else if (rc == 0 && merge_strays.select)
+            Merge_stray_stitches(1, 0);
+        if (rc == 0)
+            NUM_OF_SYMBOLS = count_stitches();
+    } else if (accepted) {
         reduce_now();
+    }
     GRDISPLAYMOUSE(1);
     release();
     REDRAW = 1;

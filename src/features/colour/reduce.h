@@ -18,7 +18,7 @@ enum : uint16_t {
     DITHER_BURKES = 3,
     DITHER_STUCKI = 4
 };
-enum { REDUCE_PROMPTS = 17, REDUCE_PROMPT_CHARS = 37 };  // the records of dither.but
+enum { REDUCE_PROMPTS = 20, REDUCE_PROMPT_CHARS = 37 };  // the records of dither.but
 
 // The state of one reduction.
 struct REDUCE_STATE {
