@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "core/colour_difference.h"
 #include "core/input.h"
 #include "core/messages.h"
 #include "core/shared_state.h"
@@ -54,8 +55,27 @@ int dmc_read_table(FILE *fp, std::vector<DMC_RECORD> *records, DMC_POLL poll, ui
     return n;
 }
 
+static int nearest_by_de2000(uint8_t r, uint8_t g, uint8_t b, const DMC_RECORD *dmc_stuff,
+                             int num_colors)
+{
+    const LAB want = srgb_to_lab(r, g, b);
+    float best = 1e30f;
+    int where = 0;
+    for (int k = 0; k < num_colors; ++k) {
+        const float d = colour_de2000(
+            want, srgb_to_lab(dmc_stuff[k].RED, dmc_stuff[k].GREEN, dmc_stuff[k].BLUE));
+        if (d < best) {
+            best = d;
+            where = k;
+        }
+    }
+    return where;
+}
+
 int Find_nearest_dmc(uint8_t r, uint8_t g, uint8_t b, const DMC_RECORD *dmc_stuff, int num_colors)
 {
+    if (floss_matching == FLOSS_MATCH_CIEDE2000)
+        return nearest_by_de2000(r, g, b, dmc_stuff, num_colors);
     int32_t best = 1000000;
     int where = 0;
     for (int k = 0; k < num_colors; ++k) {

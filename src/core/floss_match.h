@@ -11,11 +11,15 @@
 
 #include "core/records.h"
 
+// How "nearest" is judged (floss_matching): weighted RGB, 3 dr^2 + 4 dg^2 + 2 db^2, or
+// the CIEDE2000 difference, which follows the eye more closely.
+enum : uint8_t { FLOSS_MATCH_RGB = 0, FLOSS_MATCH_CIEDE2000 = 1 };
+
 // 0 when the table was read (or the user stopped it), else the message shown about
 // table_name (rgb_file_here when null).
 uint8_t Assign_dmc_to_rgb(const char *table_name = nullptr);
-// Position (0-based) of the nearest floss by 3 dr^2 + 4 dg^2 + 2 db^2; ties go to the
-// earlier record; 0 when there is none.
+// Position (0-based) of the nearest floss by the rule floss_matching names; ties go to
+// the earlier record; 0 when there is none.
 int Find_nearest_dmc(uint8_t r, uint8_t g, uint8_t b, const DMC_RECORD *dmc_stuff, int num_colors);
 
 // The table reader under Assign_dmc_to_rgb: the signed 16-bit count, then that many

@@ -64,6 +64,7 @@ int16_t world_ur_x;
 int16_t world_ur_y;
 int16_t Dash_line_across;
 int16_t Dash_line_up_down;
+uint8_t floss_matching;
 uint8_t REDRAW;
 uint8_t DOSYMBOLS;
 uint8_t BLACK_AND_WHITE;
@@ -209,6 +210,7 @@ void reset_shared_state()
     world_ur_y = {};
     Dash_line_across = {};
     Dash_line_up_down = {};
+    floss_matching = {};
     REDRAW = {};
     DOSYMBOLS = {};
     BLACK_AND_WHITE = {};

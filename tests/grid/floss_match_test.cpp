@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/colour_difference.h"
 #include "core/floss_match.h"
 #include "core/messages.h"
 #include "core/shared_state.h"
@@ -167,4 +168,44 @@ TEST(FlossReader, DamagedTablesAreRefusedWhole)
             EXPECT_EQ(r[0].num_records_next_RED, 0x1234);
         }
     }
+}
+
+TEST(NearestFloss, Ciede2000MatchingPicksTheFlossTheEyeFindsNearest)
+{
+    std::vector<DMC_RECORD> table;
+    FILE *f = std::fopen(PAVLOM_RUN_DIR "/MASTER.DMC", "rb");
+    ASSERT_NE(f, nullptr);
+    const int n = dmc_read_table(f, &table, nullptr);
+    std::fclose(f);
+    ASSERT_GT(n, 400);
+    // the nearest floss by the published formula, looked for one floss at a time
+    auto by_eye = [&](uint8_t r, uint8_t g, uint8_t b) {
+        const LAB want = srgb_to_lab(r, g, b);
+        int best = 0;
+        for (int k = 1; k < n; k++)
+            if (colour_de2000(want, srgb_to_lab(table[size_t(k)].RED, table[size_t(k)].GREEN,
+                                                table[size_t(k)].BLUE)) <
+                colour_de2000(want, srgb_to_lab(table[size_t(best)].RED, table[size_t(best)].GREEN,
+                                                table[size_t(best)].BLUE)))
+                best = k;
+        return best;
+    };
+    reset_shared_state();
+    ASSERT_EQ(floss_matching, FLOSS_MATCH_RGB);
+    int disagree = 0;
+    for (int v = 0; v < 4096; v += 37) {
+        const uint8_t r = uint8_t((v >> 8) * 17), g = uint8_t(((v >> 4) & 15) * 17),
+                      b = uint8_t((v & 15) * 17);
+        floss_matching = FLOSS_MATCH_RGB;
+        const int rgb = Find_nearest_dmc(r, g, b, table.data(), n);
+        floss_matching = FLOSS_MATCH_CIEDE2000;
+        const int eye = Find_nearest_dmc(r, g, b, table.data(), n);
+        EXPECT_EQ(eye, by_eye(r, g, b)) << int(r) << "," << int(g) << "," << int(b);
+        disagree += rgb != eye;
+    }
+    EXPECT_GT(disagree, 10) << "the two rules disagree on many colours";
+    // ties still go to the earlier record
+    const std::vector<DMC_RECORD> twins = {floss(9, 9, 9, 1, "one"), floss(9, 9, 9, 2, "two")};
+    EXPECT_EQ(Find_nearest_dmc(0, 0, 0, twins.data(), 2), 0);
+    reset_shared_state();
 }
