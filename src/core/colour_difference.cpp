@@ -43,6 +43,17 @@ double radians(double degrees)
     return degrees * PI / 180.0;
 }
 
+double pow7(double x)
+{
+    const double x2 = x * x;
+    return x2 * x2 * x2 * x;
+}
+
+constexpr double POW_25_7 = 6103515625.0;
+const double COS_30 = std::cos(30 * PI / 180), SIN_30 = std::sin(30 * PI / 180);
+const double COS_6 = std::cos(6 * PI / 180), SIN_6 = std::sin(6 * PI / 180);
+const double COS_63 = std::cos(63 * PI / 180), SIN_63 = std::sin(63 * PI / 180);
+
 }  // namespace
 
 float srgb_to_linear(uint8_t v)
@@ -95,12 +106,12 @@ float colour_de76(const LAB &x, const LAB &y)
 float colour_de2000(const LAB &x, const LAB &y)
 {
     const double L1 = x.L, a1 = x.a, b1 = x.b, L2 = y.L, a2 = y.a, b2 = y.b;
-    const double C1 = std::hypot(a1, b1), C2 = std::hypot(a2, b2);
+    const double C1 = std::sqrt(a1 * a1 + b1 * b1), C2 = std::sqrt(a2 * a2 + b2 * b2);
     const double Cm = (C1 + C2) / 2.0;
-    const double Cm7 = std::pow(Cm, 7.0);
-    const double G = 0.5 * (1.0 - std::sqrt(Cm7 / (Cm7 + std::pow(25.0, 7.0))));
+    const double Cm7 = pow7(Cm);
+    const double G = 0.5 * (1.0 - std::sqrt(Cm7 / (Cm7 + POW_25_7)));
     const double a1p = (1.0 + G) * a1, a2p = (1.0 + G) * a2;
-    const double C1p = std::hypot(a1p, b1), C2p = std::hypot(a2p, b2);
+    const double C1p = std::sqrt(a1p * a1p + b1 * b1), C2p = std::sqrt(a2p * a2p + b2 * b2);
     // a hue is undefined (taken as 0) where the chroma is 0
     const double h1p = C1p == 0 ? 0 : degrees(std::atan2(b1, a1p));
     const double h2p = C2p == 0 ? 0 : degrees(std::atan2(b2, a2p));
@@ -128,11 +139,16 @@ float colour_de2000(const LAB &x, const LAB &y)
         else
             hpm = (hpm - 360) / 2.0;
     }
-    const double T = 1.0 - 0.17 * std::cos(radians(hpm - 30)) + 0.24 * std::cos(radians(2 * hpm)) +
-                     0.32 * std::cos(radians(3 * hpm + 6)) - 0.20 * std::cos(radians(4 * hpm - 63));
+    // cos(n h + phase) from cos h and sin h, one pair of trigonometric calls in place of four
+    const double c1 = std::cos(radians(hpm)), s1 = std::sin(radians(hpm));
+    const double c2 = 2 * c1 * c1 - 1, s2 = 2 * s1 * c1;
+    const double c3 = c2 * c1 - s2 * s1, s3 = s2 * c1 + c2 * s1;
+    const double c4 = 2 * c2 * c2 - 1, s4 = 2 * s2 * c2;
+    const double T = 1.0 - 0.17 * (c1 * COS_30 + s1 * SIN_30) + 0.24 * c2 +
+                     0.32 * (c3 * COS_6 - s3 * SIN_6) - 0.20 * (c4 * COS_63 + s4 * SIN_63);
     const double dtheta = 30.0 * std::exp(-((hpm - 275) / 25) * ((hpm - 275) / 25));
-    const double Cpm7 = std::pow(Cpm, 7.0);
-    const double RC = 2.0 * std::sqrt(Cpm7 / (Cpm7 + std::pow(25.0, 7.0)));
+    const double Cpm7 = pow7(Cpm);
+    const double RC = 2.0 * std::sqrt(Cpm7 / (Cpm7 + POW_25_7));
     const double SL =
         1.0 + 0.015 * (Lpm - 50) * (Lpm - 50) / std::sqrt(20 + (Lpm - 50) * (Lpm - 50));
     const double SC = 1.0 + 0.045 * Cpm;

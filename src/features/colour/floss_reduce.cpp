@@ -28,9 +28,15 @@ enum {
     SNAP_CANDIDATES = 12,   // flosses nearest a centre (CIE76) tried when snapping it
     ASSIGN_CANDIDATES = 8,  // chosen flosses nearest a colour (CIE76) compared by CIEDE2000
     MAX_ROUNDS = 40,
+    MAX_SWAP_PASSES = 8,
+    SWAP_NEIGHBOURS = 6,  // flosses nearest each sample (CIE76) that the exchange tries
 };
+// The exchange step needs a table of samples x flosses; past this size it is left out.
+constexpr size_t MAX_SWAP_TABLE = size_t(1) << 22;
 // A centre whose pixels are fewer than this share of all is re-seeded.
 constexpr double STARVED_SHARE = 0.002;
+// Candidates beyond FAR_76 x the nearest CIE76 distance + FAR_76_SLACK are not compared.
+constexpr float FAR_76 = 2.5f, FAR_76_SLACK = 3.0f;
 // The rounds stop when the mean error falls by less than this share.
 constexpr double SETTLED = 1e-4;
 
@@ -69,8 +75,13 @@ int nearest_of(const LAB &lab, const std::vector<LAB> &floss_lab, const std::vec
         }
     }
     int best = near[0].second;
-    float best_d = 1e30f;
+    float best_d = 1e30f, least76 = 1e30f;
+    for (int k = 0; k < held; k++)
+        least76 = std::min(least76, near[k].first);
     for (int k = 0; k < held; k++) {
+        // a floss much farther in CIE76 than the nearest is never nearer by CIEDE2000
+        if (near[k].first > FAR_76 * least76 + FAR_76_SLACK)
+            continue;
         const float d = colour_de2000(lab, floss_lab[size_t(chosen[size_t(near[k].second)])]);
         // equal differences go to the earlier chosen floss, whatever the heap's order
         if (d < best_d || (d == best_d && near[k].second < best)) {
@@ -221,6 +232,108 @@ std::vector<std::vector<int>> median_cut(const std::vector<SAMPLE> &s, int count
     return boxes;
 }
 
+// Exchanges chosen flosses for others while one exchange lowers the total CIEDE2000 of
+// the samples to their nearest chosen floss (the swap step of k-medoids), measured on a
+// table of every sample's difference to every floss.
+void swap_refine(const std::vector<SAMPLE> &s, const std::vector<LAB> &all_flosses,
+                 std::vector<int> *chosen)
+{
+    const size_t U = s.size(), N = chosen->size();
+    if (N == 0)
+        return;
+    // the flosses worth trying: those chosen and the few nearest each sample
+    std::vector<char> wanted(all_flosses.size(), 0);
+    for (int f : *chosen)
+        wanted[size_t(f)] = 1;
+    for (const SAMPLE &x : s) {
+        std::pair<float, size_t> near[SWAP_NEIGHBOURS];
+        int held = 0;
+        for (size_t f = 0; f < all_flosses.size(); f++) {
+            const float d = colour_de76(x.lab, all_flosses[f]);
+            if (held < SWAP_NEIGHBOURS) {
+                near[held++] = {d, f};
+                std::push_heap(near, near + held);
+            } else if (d < near[0].first) {
+                std::pop_heap(near, near + held);
+                near[held - 1] = {d, f};
+                std::push_heap(near, near + held);
+            }
+        }
+        for (int k = 0; k < held; k++)
+            wanted[near[k].second] = 1;
+    }
+    std::vector<int> floss_of;  // candidate position -> floss
+    std::vector<int> position(all_flosses.size(), -1);
+    for (size_t f = 0; f < all_flosses.size(); f++)
+        if (wanted[f]) {
+            position[f] = int(floss_of.size());
+            floss_of.push_back(int(f));
+        }
+    const size_t F = floss_of.size();
+    if (U * F > MAX_SWAP_TABLE)
+        return;
+    std::vector<float> d(U * F);
+    for (size_t u = 0; u < U; u++)
+        for (size_t c = 0; c < F; c++)
+            d[u * F + c] = colour_de2000(s[u].lab, all_flosses[size_t(floss_of[c])]);
+    std::vector<size_t> pick(N);  // chosen k -> candidate position
+    std::vector<char> in(F, 0);
+    for (size_t k = 0; k < N; k++) {
+        pick[k] = size_t(position[size_t((*chosen)[k])]);
+        in[pick[k]] = 1;
+    }
+    std::vector<float> best(U), second(U);
+    std::vector<size_t> owner(U);
+    auto nearest = [&]() {
+        for (size_t u = 0; u < U; u++) {
+            best[u] = second[u] = 1e30f;
+            for (size_t k = 0; k < N; k++) {
+                const float x = d[u * F + pick[k]];
+                if (x < best[u]) {
+                    second[u] = best[u];
+                    best[u] = x;
+                    owner[u] = k;
+                } else if (x < second[u])
+                    second[u] = x;
+            }
+        }
+    };
+    nearest();
+    double total = 0;
+    for (const SAMPLE &x : s)
+        total += x.weight;
+    for (int pass = 0; pass < MAX_SWAP_PASSES; pass++) {
+        bool improved = false;
+        for (size_t k = 0; k < N; k++) {
+            double best_delta = -1e-6 * total;
+            size_t best_c = F;
+            for (size_t c = 0; c < F; c++) {
+                if (in[c])
+                    continue;
+                double delta = 0;
+                for (size_t u = 0; u < U; u++) {
+                    const float without = owner[u] == k ? second[u] : best[u];
+                    delta += s[u].weight * (std::min(without, d[u * F + c]) - best[u]);
+                }
+                if (delta < best_delta) {
+                    best_delta = delta;
+                    best_c = c;
+                }
+            }
+            if (best_c == F)
+                continue;
+            in[pick[k]] = 0;
+            in[best_c] = 1;
+            pick[k] = best_c;
+            (*chosen)[k] = floss_of[best_c];
+            nearest();
+            improved = true;
+        }
+        if (!improved)
+            break;
+    }
+}
+
 }  // namespace
 
 int nearest_chosen_floss(uint8_t r, uint8_t g, uint8_t b, const std::vector<DMC_RECORD> &flosses,
@@ -333,8 +446,10 @@ std::vector<int> choose_flosses(const std::vector<WEIGHTED_COLOUR> &colours,
         err = e;
     }
 
-    // keep only the flosses that serve a pixel, in the order they were chosen
     chosen = best;
+    swap_refine(s, floss_lab, &chosen);
+
+    // keep only the flosses that serve a pixel, in the order they were chosen
     std::vector<char> used(chosen.size(), 0);
     for (size_t m = 0; m < s.size(); m++)
         used[size_t(nearest_of(s[m].lab, floss_lab, chosen))] = 1;
@@ -375,7 +490,9 @@ struct DIFFUSION {
     int width;
     std::vector<float> here, below;  // (width + 2) x 3 errors, one cell of margin each side
     std::vector<uint8_t> cache;      // 64^3 nearest chosen positions + 1, 0 = not yet known
+    std::vector<uint8_t> code;       // KEY_STEPS + 1 steps of linear light -> 6-bit sRGB
 };
+constexpr int KEY_STEPS = 4096;
 
 int diffuse_row(DIFFUSION &d, const uint8_t *cells, uint8_t *out, const uint8_t *palette,
                 const std::vector<LAB> &floss_lab, const std::vector<float> &floss_linear,
@@ -393,9 +510,9 @@ int diffuse_row(DIFFUSION &d, const uint8_t *cells, uint8_t *out, const uint8_t 
             c[k] =
                 std::clamp(srgb_to_linear(palette[3 * cell + k]) + d.here[size_t(3 * (x + 1) + k)],
                            0.0f, 1.0f);
-        // the nearest floss of a colour is cached at 6 bits a channel
-        const int key = (linear_to_srgb(c[0]) >> 2) << 12 | (linear_to_srgb(c[1]) >> 2) << 6 |
-                        (linear_to_srgb(c[2]) >> 2);
+        // the nearest floss of a colour is cached at 5 bits of sRGB a channel
+        const int key = d.code[size_t(c[0] * KEY_STEPS)] << 10 |
+                        d.code[size_t(c[1] * KEY_STEPS)] << 5 | d.code[size_t(c[2] * KEY_STEPS)];
         uint8_t &known = d.cache[size_t(key)];
         if (known == 0)
             known = uint8_t(1 + nearest_of(linear_to_lab(c[0], c[1], c[2]), floss_lab, chosen));
@@ -474,7 +591,9 @@ int Reduce_to_flosses(int bits, bool diffuse)
                                        floss_lab, chosen));
     DIFFUSION d{width, std::vector<float>(size_t(3 * (width + 2)), 0.0f),
                 std::vector<float>(size_t(3 * (width + 2)), 0.0f),
-                std::vector<uint8_t>(size_t(1) << 18, 0)};
+                std::vector<uint8_t>(size_t(1) << 15, 0), std::vector<uint8_t>(KEY_STEPS + 1)};
+    for (int k = 0; k <= KEY_STEPS; k++)
+        d.code[size_t(k)] = uint8_t(linear_to_srgb(float(k) / KEY_STEPS) >> 3);
     for (int y = 0; y < height; y++) {
         updateWait(wait, y, height);
         if (Get_input() == KEY_ESC) {
