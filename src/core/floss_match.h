@@ -14,6 +14,8 @@
 // How "nearest" is judged (floss_matching): weighted RGB, 3 dr^2 + 4 dg^2 + 2 db^2, or
 // the CIEDE2000 difference, which follows the eye more closely.
 enum : uint8_t { FLOSS_MATCH_RGB = 0, FLOSS_MATCH_CIEDE2000 = 1 };
+// The word for each rule in the configuration file, in the order of the values above.
+inline constexpr const char *FLOSS_MATCHING_WORDS[2] = {"RGB", "CIEDE2000"};
 
 // 0 when the table was read (or the user stopped it), else the message shown about
 // table_name (rgb_file_here when null).

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/floss_match.h"
 #include "core/grid_geometry.h"
 #include "core/input.h"
 #include "core/library_text.h"
@@ -39,7 +40,7 @@ enum : uint8_t {
 };
 
 enum {
-    CONFIG_STRINGS = 29,
+    CONFIG_STRINGS = 30,
     CONFIG_CHARS = 50,
     NUMBER_CHARS = 12,  // a 32-bit amount in decimal and its zero
     DISPLAY_BOXES = 6,
@@ -58,7 +59,8 @@ enum {
     TX_ACROSS = 22,
     TX_UP_DOWN = 23,
     TX_SAVE = 24,
-    TX_PATHS = 25  // 25-28: library, floss table, working, print
+    TX_PATHS = 25,  // 25-28: library, floss table, working, print
+    TX_MATCHING = 29
 };
 
 // The memory kinds in the order of the free-memory lines.
@@ -76,6 +78,7 @@ struct CONFIG_DIALOG {
     char paths[4][PATH_CHARS];
     int offered[DISPLAY_BOXES];
     CHECKBOX boxes[DISPLAY_BOXES];
+    CHECKBOX by_eye;  // flosses matched by CIEDE2000 rather than weighted RGB
 };
 
 static int field_value(const char *text)
@@ -152,6 +155,11 @@ static void save_configuration(const CONFIG_DIALOG &d, const WINDOW *w)
                           field_value(d.width), field_value(d.across), field_value(d.up_down)) > 0;
     if (ok)
         ok = std::fprintf(out, "%s \r\n%s \r\n%s \r\n%s", full[0], full[1], full[2], full[3]) > 0;
+    // the floss matching on a line of its own after the paths; files without it match
+    // by weighted RGB
+    if (ok)
+        ok = std::fprintf(out, "\r\n%s",
+                          d.by_eye.select ? FLOSS_MATCHING_WORDS[1] : FLOSS_MATCHING_WORDS[0]) > 0;
     if (ok)
         ok = save_commit(&s) == 0;
     else
@@ -290,6 +298,7 @@ static void apply_configuration(const CONFIG_DIALOG &d, int16_t type_at_open, ui
         REDRAW = 1;
     Dash_line_across = across;
     Dash_line_up_down = up_down;
+    floss_matching = d.by_eye.select ? FLOSS_MATCH_CIEDE2000 : FLOSS_MATCH_RGB;
     if (!resize_chart(field_value(d.width), field_value(d.height), largest))
         return;
     switch_display(d, type_at_open);
@@ -343,6 +352,8 @@ int config_press(int control, bool chart_loaded)
         return chart_loaded ? CFG_REFUSE : CFG_EDIT;
     case CFG_DISPLAY_BOX:
         return CFG_CHOOSE;
+    case CFG_MATCHING_BOX:
+        return CFG_TOGGLE;
     default:  // the other fields are reached by their keys
         return CFG_NOTHING;
     }
@@ -464,6 +475,10 @@ static void add_controls(WINDOW *w, const RECT &r, CONFIG_DIALOG &d, CONFIG_CONT
         add_label(w, &c->memory_text[k], column ? M : L + 5, y + row * lay.memory_step,
                   d.memory_lines[k]);
     }
+    // beside the free-memory lines, or where they take both columns beside the buttons
+    const bool beside_buttons = lay.memory_columns > 1;
+    addCheckbox(w, &d.by_eye, M, beside_buttons ? c->ok.frame.top + 3 : y, d.strings[TX_MATCHING],
+                floss_matching == FLOSS_MATCH_CIEDE2000 ? 0xFF : 0, 1, 'E', darkest_color);
 }
 
 void Configuration()
@@ -508,7 +523,7 @@ void Configuration()
                 f == &c.width_field || f == &c.height_field ? CFG_SIZE_FIELD : CFG_OTHER_FIELD;
         } else if (press.hit & HIT_CHECKBOX) {
             cb = findCheckbox(&w, &press.p);
-            control = cb ? CFG_DISPLAY_BOX : -1;
+            control = !cb ? -1 : cb == &d.by_eye ? CFG_MATCHING_BOX : CFG_DISPLAY_BOX;
         }
         switch (config_press(control, NUM_OF_SYMBOLS != 0)) {
         case CFG_APPLY:
@@ -534,6 +549,11 @@ void Configuration()
         case CFG_EDIT:
             trackEditfield(f);
             drawEditfield(f);
+            break;
+        case CFG_TOGGLE:
+            trackCheckbox(cb);
+            cb->select = cb->select ? 0 : 0xFF;
+            drawCheckbox(cb);
             break;
         case CFG_CHOOSE:
             trackCheckbox(cb);

@@ -9,7 +9,15 @@ void Configuration();
 
 // The dialog's decisions. What a press on one of its controls does; the chart's size
 // stays while a chart is loaded.
-enum { CFG_OK, CFG_CANCEL, CFG_SAVE, CFG_SIZE_FIELD, CFG_OTHER_FIELD, CFG_DISPLAY_BOX };
+enum {
+    CFG_OK,
+    CFG_CANCEL,
+    CFG_SAVE,
+    CFG_SIZE_FIELD,
+    CFG_OTHER_FIELD,
+    CFG_DISPLAY_BOX,
+    CFG_MATCHING_BOX
+};
 enum {
     CFG_NOTHING,
     CFG_APPLY,   // OK: the dialog closes and its settings take effect
@@ -18,6 +26,7 @@ enum {
     CFG_EDIT,    // the width or height field is edited
     CFG_REFUSE,  // the same while a chart is loaded: a message says why not
     CFG_CHOOSE,  // the display box pressed is the one chosen
+    CFG_TOGGLE,  // the floss-matching box turns on or off
 };
 int config_press(int control, bool chart_loaded);  // control -1: a press on nothing
 // True when the dialog in a window from top to bottom takes its compact layout (the

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <strings.h>
 
 #include "core/floss_match.h"
 #include "core/grid_geometry.h"
@@ -325,6 +326,12 @@ void read_configuration_from(FILE *cfg)
         for (int i = 0; i < paths && i < 4; ++i)
             if (targets[i])
                 copy_cut(targets[i], PATH_CHARS, p[i]);
+        // the floss matching, on the line after the paths (absent: weighted RGB)
+        char word[16] = {};
+        if (paths == 4 && std::fscanf(cfg, " %15s", word) == 1)
+            for (uint8_t rule = 0; rule < 2; ++rule)
+                if (strcasecmp(word, FLOSS_MATCHING_WORDS[rule]) == 0)
+                    floss_matching = rule;
     }
 }
 

@@ -68,7 +68,7 @@ TEST_F(ConfigDialog, SaveWritesTheFileThatTheNextStartReads)
 
     const std::string want = "37,480,640,5,7\r\n" + start.at("library_files_here") + " \r\n" +
                              start.at("rgb_file_here") + " \r\n" + start.at("current_directory") +
-                             " \r\n" + start.at("print_files_here");
+                             " \r\n" + start.at("print_files_here") + "\r\nRGB";
     EXPECT_EQ(read_file(dir / "pavlom2.cfg"), want);
 
     const auto again = run("");
@@ -78,6 +78,21 @@ TEST_F(ConfigDialog, SaveWritesTheFileThatTheNextStartReads)
     for (const char *p :
          {"library_files_here", "rgb_file_here", "current_directory", "print_files_here"})
         EXPECT_EQ(again.at(p), start.at(p)) << p;
+}
+
+TEST_F(ConfigDialog, FlossMatchingByEyeIsAppliedSavedAndReadBack)
+{
+    EXPECT_EQ(num(run(""), "floss_matching"), 0);
+    // E ticks the box; OK applies it, SAVE keeps it for the next start
+    EXPECT_EQ(num(run("key Alt-F\nkey E\nkey Enter\n"), "floss_matching"), 1);
+    EXPECT_EQ(num(run(""), "floss_matching"), 0);
+    run("key Alt-F\nkey E\nkey S\nkey Esc\n");
+    const std::string file = read_file(dir / "pavlom2.cfg");
+    EXPECT_EQ(file.substr(file.rfind('\n') + 1), "CIEDE2000");
+    EXPECT_EQ(num(run(""), "floss_matching"), 1);
+    // a file written before the setting existed matches by weighted RGB
+    std::ofstream(dir / "pavlom2.cfg", std::ios::binary) << file.substr(0, file.rfind('\r'));
+    EXPECT_EQ(num(run(""), "floss_matching"), 0);
 }
 
 TEST_F(ConfigDialog, SavedDisplayTypeAndSizeComeBackAtTheNextStart)

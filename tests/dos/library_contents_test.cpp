@@ -94,7 +94,7 @@ TEST_F(Shipped, PromptEntriesHoldTheirStringsWithinTheirBuffers)
         size_t count, max_chars;
     } cases[] = {
         {"decode.pmt", 4, 27},   {"info.BUT", 5, 29},    {"encode.pmt", 4, 24},
-        {"error.pmt", 3, 28},    {"config.BUT", 29, 49}, {"docolors.pmt", 2, 32},
+        {"error.pmt", 3, 28},    {"config.BUT", 30, 49}, {"docolors.pmt", 2, 32},
         {"dither.but", 20, 36},  {"viewsym.but", 7, 29}, {"showsym.pmt", 5, 35},
         {"Edit.BUT", 4, 36},     {"rowcol.but", 10, 15}, {"delcur.pmt", 8, 36},  {"stray.but", 5, 47},
         {"delete.pmt", 12, 25},  {"insert.pmt", 8, 25},  {"wait.pmt", 1, 43},

@@ -11,6 +11,7 @@
 #include "core/messages.h"
 #include "core/shared_state.h"
 #include "gui/button.h"
+#include "gui/dialog_loop.h"
 #include "gui/dialogs.h"
 #include "gui/editfield.h"
 #include "gui/text.h"
@@ -161,22 +162,14 @@ void Stray_stitches_dialog()
 
     bool accepted = false;
     for (;;) {
-        STD_Keyboard(&w);
-        POINT p;
-        if (!MouseDown(&p))
-            continue;
-        const uint16_t hit = whereMouse(&p, &w);
-        if (hit & HIT_BUTTON) {
-            BUTTON *b = findButton(&w, &p);
-            if (!b)
-                continue;
-            trackButton(b);
-            if (b == &ok || b == &cancel) {
-                accepted = b == &ok;
+        DIALOG_PRESS press = dialogPass(&w, STD_Keyboard);
+        if (press.hit & HIT_BUTTON) {
+            if (press.button == &ok || press.button == &cancel) {
+                accepted = press.button == &ok;
                 break;
             }
-        } else if (hit & HIT_EDITFIELD) {
-            EDITFIELD *f = findEditfield(&w, &p);
+        } else if (press.hit & HIT_EDITFIELD) {
+            EDITFIELD *f = findEditfield(&w, &press.p);
             if (f)
                 trackEditfield(f);
         }
