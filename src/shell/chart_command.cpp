@@ -16,6 +16,7 @@
 #include "core/messages.h"
 #include "core/setup_pages.h"
 #include "core/shared_state.h"
+#include "features/colour/floss_reduce.h"
 #include "features/colour/reduce.h"
 #include "features/files/gif_reader.h"
 #include "features/files/gif_writer.h"
@@ -93,15 +94,23 @@ bool number(const char *s, int lo, int hi, int *out)
     return true;
 }
 
+// The two ways to flosses, beside the DITHER_* ways of the median cut.
+enum { WAY_FLOSSES = 100, WAY_FLOSSES_DIFFUSED = 101 };
+
 bool dither_named(const char *s, CHART_ARGS *a)
 {
     static const struct {
         const char *name;
         int type, matrix;
-    } ways[] = {{"floyd", DITHER_FLOYD, 0},      {"burkes", DITHER_BURKES, 0},
-                {"stucki", DITHER_STUCKI, 0},    {"remap", DITHER_REMAP, 0},
-                {"magic", DITHER_ORDERED, 0},    {"dispersed", DITHER_ORDERED, 1},
-                {"clustered", DITHER_ORDERED, 2}};
+    } ways[] = {{"floyd", DITHER_FLOYD, 0},
+                {"burkes", DITHER_BURKES, 0},
+                {"stucki", DITHER_STUCKI, 0},
+                {"remap", DITHER_REMAP, 0},
+                {"magic", DITHER_ORDERED, 0},
+                {"dispersed", DITHER_ORDERED, 1},
+                {"clustered", DITHER_ORDERED, 2},
+                {"flosses", WAY_FLOSSES, 0},
+                {"flosses-fs", WAY_FLOSSES_DIFFUSED, 0}};
     for (const auto &w : ways)
         if (s && std::strcmp(s, w.name) == 0) {
             a->dither = w.type;
@@ -289,6 +298,11 @@ int reduce(const CHART_ARGS &a)
         if (a.colours == 1 << b)
             bits = b;
     const int way = a.dither < 0 ? DITHER_REMAP : a.dither;
+    if (way == WAY_FLOSSES || way == WAY_FLOSSES_DIFFUSED) {
+        if (Reduce_to_flosses(bits, way == WAY_FLOSSES_DIFFUSED) != 0 || raised)
+            return fail("the colours cannot be reduced to flosses");
+        return CHART_OK;
+    }
     if (Reduce_to(uint16_t(way), uint16_t(bits), a.matrix) != 0 || raised)
         return fail("the colours cannot be reduced");
     return CHART_OK;
@@ -355,8 +369,10 @@ const char *chart_command_usage()
            "Make a chart from a GIF picture or a .PAV chart file without a window.\n"
            "  --pdf OUT.pdf          write the chart as PDF\n"
            "  --colours N            reduce to N colours (8, 16, 32, 64 or 128)\n"
-           "  --dither WAY           floyd, burkes, stucki, remap, magic, dispersed or\n"
-           "                         clustered (remap when only --colours is given)\n"
+           "  --dither WAY           floyd, burkes, stucki, remap, magic, dispersed,\n"
+           "                         clustered, or flosses and flosses-fs (the closest\n"
+           "                         flosses, plain or diffused); remap when only\n"
+           "                         --colours is given\n"
            "  --width STITCHES       rescale to this width, keeping the proportions\n"
            "  --fabric COUNT         fabric count, stitches per inch\n"
            "  --strands N            strands of floss per stitch (1 to 6)\n"
