@@ -13,6 +13,7 @@
 #include "core/library_text.h"
 #include "core/messages.h"
 #include "core/shared_state.h"
+#include "core/undo.h"
 #include "gui/button.h"
 #include "gui/dialog_loop.h"
 #include "gui/editfield.h"
@@ -287,6 +288,43 @@ void Menu_Keyboard(WINDOW *w)
     offer_key(w, menu_key);
 }
 
+// The Undo and Redo entries of a menu say which step they would take ("Undo reduce to
+// 16 colors"), in the entry's text columns before its key; with no such step the entry
+// is greyed. The greyed entries as a mask of entries 0-31.
+static uint32_t name_undo_entries(const int *codes, char *entries, int count, int width)
+{
+    enum { KEY_COLUMNS = 10, WORD_CHARS = 16 };
+    char words[2][WORD_CHARS] = {"Undo", "Redo"};
+    char *lines[2] = {words[0], words[1]};
+    bool read = false;
+    uint32_t greyed = 0;
+    for (int i = 0; i < count && i < 32; ++i) {
+        if (codes[i] != KEY_CTRL_Z && codes[i] != KEY_CTRL_Y)
+            continue;
+        const bool undo = codes[i] == KEY_CTRL_Z;
+        const char *step = undo ? undo_name() : redo_name();
+        if (!step) {
+            greyed |= 1u << i;
+            continue;
+        }
+        if (!read) {
+            Read_from_library(2, "undo.pmt", lines, WORD_CHARS);
+            read = true;
+        }
+        const int columns = width - KEY_COLUMNS;
+        if (columns < 2)
+            continue;
+        char *slot = entries + size_t(i) * size_t(width + 1);
+        char label[128];
+        std::snprintf(label, sizeof label, "%s %s", words[undo ? 0 : 1], step);
+        // cut to the text columns, one space kept before the key
+        const int n = int(std::strlen(label)) < columns - 1 ? int(std::strlen(label)) : columns - 1;
+        std::memset(slot, ' ', size_t(columns));
+        std::memcpy(slot, label, size_t(n));
+    }
+    return greyed;
+}
+
 int doMenu(int m)
 {
     if (m < 0 || m >= 8)
@@ -332,6 +370,8 @@ int doMenu(int m)
         codes[size_t(i)] = word_value(code);
     }
 
+    const uint32_t greyed = name_undo_entries(codes.get(), entries.get(), count, width);
+
     const int rows = count < max_files ? count : max_files;
     WINDOW win;
     RECT r;
@@ -361,6 +401,7 @@ int doMenu(int m)
         bar.active = 1;
     }
     adjustThumb(&bar, 0);
+    list.greyed = greyed;
     drawList(&list);
     drawVertScroll(&bar);
 
@@ -402,6 +443,8 @@ int doMenu(int m)
     CloseWindow(&win);
     input.menu_open = saved_menu;
     const int chosen = list.this_entry >= 0 ? list.top + list.this_entry : -1;
+    if (chosen >= 0 && chosen < 32 && (greyed >> chosen & 1))
+        return 0;
     if (chosen >= 0 && chosen < count)
         return codes[size_t(chosen)];
     return 0;

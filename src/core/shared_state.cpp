@@ -65,6 +65,7 @@ int16_t world_ur_y;
 int16_t Dash_line_across;
 int16_t Dash_line_up_down;
 uint8_t floss_matching;
+int16_t undo_budget_mb;
 uint8_t REDRAW;
 uint8_t DOSYMBOLS;
 uint8_t BLACK_AND_WHITE;
@@ -211,6 +212,7 @@ void reset_shared_state()
     Dash_line_across = {};
     Dash_line_up_down = {};
     floss_matching = {};
+    undo_budget_mb = {};
     REDRAW = {};
     DOSYMBOLS = {};
     BLACK_AND_WHITE = {};
@@ -301,6 +303,7 @@ void reset_shared_state()
     library_box_width_up = library_box_width_down = 1;
     library_box_height_up = library_box_height_down = 1;
     Dash_line_across = Dash_line_up_down = 10;
+    undo_budget_mb = 64;
     current_symbol = 1;
     current_file_type = 1;
     my_left_button = 1;

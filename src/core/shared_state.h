@@ -78,6 +78,7 @@ extern int16_t world_ll_x, world_ll_y, world_ur_x,
 extern int16_t Dash_line_across;   // squares between patterned vertical lines; 0 = none; 10
 extern int16_t Dash_line_up_down;  // squares between patterned horizontal lines; 10
 extern uint8_t floss_matching;     // FLOSS_MATCH_RGB (start) or FLOSS_MATCH_CIEDE2000
+extern int16_t undo_budget_mb;     // megabytes the undo history may hold; 64
 extern uint8_t REDRAW;             // the main loop redraws the chart at its next pass
 extern uint8_t DOSYMBOLS;          // the chart shows symbols
 extern uint8_t BLACK_AND_WHITE;    // symbols drawn in darkest_color

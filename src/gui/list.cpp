@@ -28,6 +28,7 @@ void addList(WINDOW *w, LIST *l, int x, int y, int width, int depth, int active,
     l->key_stroke = key_stroke;
     l->this_entry = -1;
     l->base = base;
+    l->greyed = 0;
     appendObject(w, l);
     drawList(l);
 }
@@ -40,9 +41,19 @@ void drawList(LIST *l)
     GRSETCOLOR(darkest_color);
     GRDRAWRECT(l->frame.left, l->frame.top, l->frame.right, l->frame.bottom, gxOUTFILL);
     if (l->base) {
-        for (int i = 0; i < l->depth && l->top + i < l->count; ++i)
-            DrawString(l->x + 8, l->y + i * MENULINEDEEP, l->base + (l->top + i) * (l->length + 1),
-                       1);
+        for (int i = 0; i < l->depth && l->top + i < l->count; ++i) {
+            const int entry = l->top + i;
+            const bool greyed = entry < 32 && (l->greyed >> entry & 1);
+            // a greyed entry looks like an inactive button: hatched, its text in the
+            // background colour
+            if (greyed) {
+                GRSETFILLSTYLE(gxHATCH_FILL, darkest_color, 1);
+                GRDRAWRECT(l->frame.left + 1, l->frame.top + i * MENULINEDEEP + 1,
+                           l->frame.right - 1, l->frame.top + (i + 1) * MENULINEDEEP, gxFILL);
+            }
+            DrawString(l->x + 8, l->y + i * MENULINEDEEP, l->base + entry * (l->length + 1),
+                       greyed ? 0 : 1);
+        }
     }
     GRDISPLAYMOUSE(1);
 }

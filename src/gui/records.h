@@ -132,6 +132,7 @@ struct LIST {
     uint16_t key_stroke;
     int8_t this_entry;  // selected line 0 ... depth - 1, -1 for none
     char *base;         // count entries of length + 1 bytes; may be null
+    uint32_t greyed;    // entries 0-31 that cannot be chosen now, drawn hatched
 };
 
 // A list whose lines live in an off-screen image; shares LIST's leading members.

@@ -14,7 +14,7 @@
 //   release | wheel [Shift] STEPS | wait MS | shot NAME | state NAME | close | # comment
 // NAME of a key: one printable character, or Enter, Esc, Tab, Shift-Tab, Backspace,
 // Space, Ins, Del, Home, End, PgUp, PgDn, Up, Down, Left, Right, F1-F10, Alt-A..Alt-Z,
-// Alt-0..Alt-9, Ctrl-A..Ctrl-Z, Ctrl-Home, Ctrl-End, Ctrl-PgUp, Ctrl-PgDn, Ctrl-Left,
+// Alt-0..Alt-9, Ctrl-A..Ctrl-Z, Ctrl-Shift-Z (read as Ctrl-Y), Ctrl-Home, Ctrl-End, Ctrl-PgUp, Ctrl-PgDn, Ctrl-Left,
 // Ctrl-Right (names in any case). `type` takes the rest of the line, one key a
 // character. X Y are screen pixels; shot and state names are file names (letters,
 // digits, "-", "_", "."). `wheel` rolls the mouse wheel by STEPS notches (1 to 1000,

@@ -140,6 +140,7 @@ static const struct {
     {"Ctrl-PgDn", KEY_CTRL_PGDN},
     {"Ctrl-Left", KEY_CTRL_LEFT},
     {"Ctrl-Right", KEY_CTRL_RIGHT},
+    {"Ctrl-Shift-Z", KEY_CTRL_Y},  // as the window reads it
 };
 
 static int same_ignoring_case(const char *a, int alen, const char *b)

@@ -144,6 +144,9 @@ int sdl_key_code(int sym, int mod)
     if ((sym >= SDLK_a && sym <= SDLK_z) || (sym >= SDLK_0 && sym <= SDLK_9)) {
         if (alt)
             return kit_alt_code(sym);
+        // Ctrl-Shift-Z reads as Ctrl-Y: both are the redo key of desktop programs
+        if (ctrl && sym == SDLK_z && (mod & KMOD_SHIFT))
+            return KEY_CTRL_Y;
         if (ctrl && sym >= SDLK_a)
             return sym - SDLK_a + 1;
         if (ctrl)

@@ -8,6 +8,8 @@ enum : int {
     KEY_CTRL_L = 12,
     KEY_ENTER = 13,
     KEY_CTRL_R = 18,
+    KEY_CTRL_Y = 25,  // redo (Ctrl-Shift-Z too)
+    KEY_CTRL_Z = 26,  // undo
     KEY_ESC = 27,
     KEY_SHIFT_TAB = 256 + 15,
     KEY_F1 = 256 + 59,  // F1-F10 are 256 + 59 ... 256 + 68

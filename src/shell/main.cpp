@@ -11,6 +11,7 @@
 #include "core/setup_pages.h"
 #include "core/shared_state.h"
 #include "core/symbol_table.h"
+#include "core/undo.h"
 #include "features/chart/row_column_edit.h"
 #include "features/chart/stray_stitches.h"
 #include "features/chart/symbol_edit.h"
@@ -37,6 +38,7 @@
 #include "shell/install_places.h"
 #include "shell/startup.h"
 #include "shell/state_dump.h"
+#include "shell/undo_commands.h"
 
 static void end_now()
 {
@@ -158,14 +160,18 @@ static int menu_bar_press(POINT *point)
     if (m < 0)
         return 0;
     if (m == menuindex - 1) {
+        undo_title_before(m);
         Show_symbols(0);
+        undo_title_after(m);
         return 0;
     }
     if (m == 4) {
+        undo_title_before(m);
         current_height = Image_height;
         current_width = Image_width;
         if (Size_menu())
             View_grid(20);
+        undo_title_after(m);
         return 0;
     }
     if (GXFINDFILE(&pavlom_lib, menuarray[m].menu_file, &file_info, 0) != 0)
@@ -192,6 +198,12 @@ static void run_command(int code)
         break;
     case 13:
         Edit_symbols(13);
+        break;
+    case KEY_CTRL_Y:
+        Redo();
+        break;
+    case KEY_CTRL_Z:
+        Undo();
         break;
     case 18:  // Ctrl-R: page right
         if (left_and_right.cur != left_and_right.max)
@@ -454,6 +466,8 @@ int main(int argc, char **argv)
         }
         if (code > 700)
             Help_stuff(code);
+        undo_command_before(code);
         run_command(code);
+        undo_command_after(code);
     }
 }

@@ -1,0 +1,153 @@
+// shell/undo_commands.cpp — the main screen's commands as the undo history sees them.
+// A command that changes the chart is one step; one that opens a chart (or another
+// floss table's picture) ends the history; moving about, printing and saving are
+// neither. Stitches are recorded row by row, so a long drag costs a few rows a stitch.
+#include "shell/undo_commands.h"
+
+#include <cstdio>
+#include <string>
+
+#include "core/messages.h"
+#include "core/shared_state.h"
+#include "core/undo.h"
+#include "kit/keys.h"
+
+namespace {
+
+// The records of undo.pmt: the menu words, then the names of the steps.
+enum {
+    NAME_STITCHES = 2,
+    NAME_ERASE,
+    NAME_REDUCE,  // with the number of colours in place of its "%d"
+    NAME_SYMBOLS,
+    NAME_ROWS,
+    NAME_BACKGROUND,
+    NAME_FLOSSES,
+    NAME_SYMBOL_COLOUR,
+    NAME_COLOUR,
+    NAME_SCALE,
+    NAME_VIEW,
+    NAME_MOTIF,
+    NAME_FLOSS_TABLE,
+    NAME_RESIZE,
+    NAMES,
+    NAME_CHARS = 32
+};
+
+enum KIND { NONE, CHANGES, OPENS, STITCH };
+
+struct COMMAND {
+    int code;
+    KIND kind;
+    int name;
+};
+const COMMAND commands[] = {
+    {KEY_ENTER, STITCH, NAME_STITCHES},
+    {KEY_DEL, STITCH, NAME_ERASE},
+    {305, CHANGES, NAME_REDUCE},         // Alt-N
+    {306, CHANGES, NAME_SYMBOLS},        // Alt-M
+    {377, CHANGES, NAME_ROWS},           // Alt-2
+    {304, CHANGES, NAME_BACKGROUND},     // Alt-B
+    {376, CHANGES, NAME_FLOSSES},        // Alt-1
+    {378, CHANGES, NAME_SYMBOL_COLOUR},  // Alt-3
+    {281, CHANGES, NAME_COLOUR},         // Alt-P
+    {287, CHANGES, NAME_SCALE},          // Alt-S
+    {274, CHANGES, NAME_VIEW},           // Alt-E
+    {302, CHANGES, NAME_VIEW},           // Alt-C
+    {303, CHANGES, NAME_VIEW},           // Alt-V
+    {383, CHANGES, NAME_MOTIF},          // Alt-8
+    {288, CHANGES, NAME_FLOSS_TABLE},    // Alt-D
+    {289, CHANGES, NAME_RESIZE},         // Alt-F: a new chart size makes a new picture
+    {290, OPENS, 0},                     // Alt-G
+    {301, OPENS, 0},                     // Alt-X
+    {275, OPENS, 0},                     // Alt-R
+    {381, OPENS, 0},                     // Alt-6
+};
+
+const COMMAND *find(int code)
+{
+    for (const COMMAND &c : commands)
+        if (c.code == code)
+            return &c;
+    return nullptr;
+}
+
+const char *name(int n)
+{
+    static char text[NAMES][NAME_CHARS];
+    static bool read = false;
+    if (!read) {
+        char *lines[NAMES];
+        for (int k = 0; k < NAMES; k++)
+            lines[k] = text[k];
+        Read_from_library(NAMES, "undo.pmt", lines, NAME_CHARS);
+        read = true;
+    }
+    return n >= 0 && n < NAMES ? text[n] : "";
+}
+
+// The reduction's name with its number of colours where the text says "%d".
+std::string reduce_name()
+{
+    std::string s = name(NAME_REDUCE);
+    const size_t at = s.find("%d");
+    if (at != std::string::npos)
+        s.replace(at, 2, std::to_string(1 << bits_per_pixel));
+    return s;
+}
+
+struct {
+    const COMMAND *running = nullptr;
+    uint8_t bits_before = 0;
+} state;
+
+}  // namespace
+
+void undo_command_before(int code)
+{
+    const COMMAND *c = find(code);
+    state.running = c;
+    if (!c)
+        return;
+    state.bits_before = bits_per_pixel;
+    switch (c->kind) {
+    case STITCH:
+        undo_before_stitch(max_width / 2 + world_mouse_x, max_height / 2 - world_mouse_y);
+        break;
+    case CHANGES:
+    case OPENS:
+        undo_before(name(c->name));
+        break;
+    case NONE:
+        break;
+    }
+}
+
+void undo_command_after(int code)
+{
+    const COMMAND *c = state.running;
+    state.running = nullptr;
+    if (!c || c->code != code)
+        return;
+    if (c->kind == OPENS) {
+        undo_after_open();
+        return;
+    }
+    if (c->kind == STITCH) {
+        undo_after_stitch();
+        return;
+    }
+    if (c->name == NAME_REDUCE)
+        undo_rename(reduce_name().c_str());
+    undo_after();
+}
+
+void undo_title_before(int m)
+{
+    undo_before(name(m == 4 ? NAME_SCALE : NAME_SYMBOLS));
+}
+
+void undo_title_after(int)
+{
+    undo_after();
+}
