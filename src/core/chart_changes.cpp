@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/shared_state.h"
+#include "core/undo.h"
 #include "kit/backend.h"
 
 static struct {
@@ -20,8 +21,10 @@ void mark_chart_changed()
 void mark_chart_saved(const char *path)
 {
     chart_changed = 0;
-    if (path)
+    if (path) {
         std::snprintf(chart_home, PATH_CHARS, "%s", path);
+        undo_mark_saved();  // undoing back to here is undoing back to the file
+    }
     kit_set_title(chart_home, 0);
 }
 

@@ -14,15 +14,14 @@
 //   release | wheel [Shift] STEPS | wait MS | shot NAME | state NAME | close | # comment
 // NAME of a key: one printable character, or Enter, Esc, Tab, Shift-Tab, Backspace,
 // Space, Ins, Del, Home, End, PgUp, PgDn, Up, Down, Left, Right, F1-F10, Alt-A..Alt-Z,
-// Alt-0..Alt-9, Ctrl-A..Ctrl-Z, Ctrl-Shift-Z (read as Ctrl-Y), Ctrl-Home, Ctrl-End, Ctrl-PgUp, Ctrl-PgDn, Ctrl-Left,
-// Ctrl-Right (names in any case). `type` takes the rest of the line, one key a
-// character. X Y are screen pixels; shot and state names are file names (letters,
-// digits, "-", "_", "."). `wheel` rolls the mouse wheel by STEPS notches (1 to 1000,
-// or -1 to -1000): positive toward the end of the list or chart (down), negative back
-// (up); with Shift the steps go across (positive to the right), as Shift and the wheel
-// do in the window. A bad line fails the start with "FILE:LINE: why: text".
-// The virtual clock advances 1 ms per input poll and by every bios_delay. At most one
-// input event is delivered per input poll, once the previous one is consumed (a key:
+// Alt-0..Alt-9, Ctrl-A..Ctrl-Z, Ctrl-Shift-Z (read as Ctrl-Y), Ctrl-Home, Ctrl-End, Ctrl-PgUp,
+// Ctrl-PgDn, Ctrl-Left, Ctrl-Right (names in any case). `type` takes the rest of the line, one key
+// a character. X Y are screen pixels; shot and state names are file names (letters, digits, "-",
+// "_", "."). `wheel` rolls the mouse wheel by STEPS notches (1 to 1000, or -1 to -1000): positive
+// toward the end of the list or chart (down), negative back (up); with Shift the steps go across
+// (positive to the right), as Shift and the wheel do in the window. A bad line fails the start with
+// "FILE:LINE: why: text". The virtual clock advances 1 ms per input poll and by every bios_delay.
+// At most one input event is delivered per input poll, once the previous one is consumed (a key:
 // all its bytes read; a click: seen held by a button read, then released 20 ms later;
 // press: seen held; drag: the position or motion read, or 20 ms; wheel: read by the
 // program, kit_take_wheel). After a key, a wheel or a click the next line (and the

@@ -160,6 +160,9 @@ static void save_configuration(const CONFIG_DIALOG &d, const WINDOW *w)
     if (ok)
         ok = std::fprintf(out, "\r\n%s",
                           d.by_eye.select ? FLOSS_MATCHING_WORDS[1] : FLOSS_MATCHING_WORDS[0]) > 0;
+    // and the undo history's budget in megabytes, set only in the file
+    if (ok)
+        ok = std::fprintf(out, "\r\n%d", undo_budget_mb) > 0;
     if (ok)
         ok = save_commit(&s) == 0;
     else

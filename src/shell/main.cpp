@@ -188,6 +188,15 @@ static void jump_bar(SCROLLBAR *sb, int to, int16_t *a, int16_t *b, int sign)
     REDRAW = 1;
 }
 
+// After an undo or redo the chart is as saved only where the history says so.
+static void history_moved()
+{
+    if (undo_at_saved())
+        mark_chart_saved(nullptr);
+    else
+        mark_chart_changed();
+}
+
 static void run_command(int code)
 {
     switch (code) {
@@ -200,10 +209,12 @@ static void run_command(int code)
         Edit_symbols(13);
         break;
     case KEY_CTRL_Y:
-        Redo();
+        if (Redo() == 0)
+            history_moved();
         break;
     case KEY_CTRL_Z:
-        Undo();
+        if (Undo() == 0)
+            history_moved();
         break;
     case 18:  // Ctrl-R: page right
         if (left_and_right.cur != left_and_right.max)

@@ -328,10 +328,15 @@ void read_configuration_from(FILE *cfg)
                 copy_cut(targets[i], PATH_CHARS, p[i]);
         // the floss matching, on the line after the paths (absent: weighted RGB)
         char word[16] = {};
-        if (paths == 4 && std::fscanf(cfg, " %15s", word) == 1)
+        if (paths == 4 && std::fscanf(cfg, " %15s", word) == 1) {
             for (uint8_t rule = 0; rule < 2; ++rule)
                 if (strcasecmp(word, FLOSS_MATCHING_WORDS[rule]) == 0)
                     floss_matching = rule;
+            // then the megabytes the undo history may hold (absent or out of range: 64)
+            int budget = 0;
+            if (std::fscanf(cfg, " %d", &budget) == 1 && budget >= 1 && budget <= 4096)
+                undo_budget_mb = int16_t(budget);
+        }
     }
 }
 

@@ -116,6 +116,7 @@ void dump_state(FILE *out)
     value(out, "Dash_line_across", Dash_line_across);
     value(out, "Dash_line_up_down", Dash_line_up_down);
     value(out, "floss_matching", floss_matching);
+    value(out, "undo_budget_mb", undo_budget_mb);
     value(out, "REDRAW", REDRAW);
     value(out, "SHOWING", SHOWING);
     value(out, "USING_MOUSE", USING_MOUSE);

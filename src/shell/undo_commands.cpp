@@ -30,6 +30,7 @@ enum {
     NAME_MOTIF,
     NAME_FLOSS_TABLE,
     NAME_RESIZE,
+    NAME_STRAYS,
     NAMES,
     NAME_CHARS = 32
 };
@@ -58,6 +59,7 @@ const COMMAND commands[] = {
     {383, CHANGES, NAME_MOTIF},          // Alt-8
     {288, CHANGES, NAME_FLOSS_TABLE},    // Alt-D
     {289, CHANGES, NAME_RESIZE},         // Alt-F: a new chart size makes a new picture
+    {293, CHANGES, NAME_STRAYS},         // Alt-K
     {290, OPENS, 0},                     // Alt-G
     {301, OPENS, 0},                     // Alt-X
     {275, OPENS, 0},                     // Alt-R

@@ -68,7 +68,7 @@ TEST_F(ConfigDialog, SaveWritesTheFileThatTheNextStartReads)
 
     const std::string want = "37,480,640,5,7\r\n" + start.at("library_files_here") + " \r\n" +
                              start.at("rgb_file_here") + " \r\n" + start.at("current_directory") +
-                             " \r\n" + start.at("print_files_here") + "\r\nRGB";
+                             " \r\n" + start.at("print_files_here") + "\r\nRGB\r\n64";
     EXPECT_EQ(read_file(dir / "pavlom2.cfg"), want);
 
     const auto again = run("");
@@ -88,11 +88,28 @@ TEST_F(ConfigDialog, FlossMatchingByEyeIsAppliedSavedAndReadBack)
     EXPECT_EQ(num(run(""), "floss_matching"), 0);
     run("key Alt-F\nkey E\nkey S\nkey Esc\n");
     const std::string file = read_file(dir / "pavlom2.cfg");
-    EXPECT_EQ(file.substr(file.rfind('\n') + 1), "CIEDE2000");
+    const size_t word = file.rfind("\r\n", file.rfind("\r\n") - 1) + 2;
+    EXPECT_EQ(file.substr(word), "CIEDE2000\r\n64");
     EXPECT_EQ(num(run(""), "floss_matching"), 1);
     // a file written before the setting existed matches by weighted RGB
-    std::ofstream(dir / "pavlom2.cfg", std::ios::binary) << file.substr(0, file.rfind('\r'));
+    std::ofstream(dir / "pavlom2.cfg", std::ios::binary) << file.substr(0, word - 2);
     EXPECT_EQ(num(run(""), "floss_matching"), 0);
+}
+
+TEST_F(ConfigDialog, TheUndoBudgetIsReadFromTheFile)
+{
+    EXPECT_EQ(num(run(""), "undo_budget_mb"), 64);
+    run("key Alt-F\nkey S\nkey Esc\n");
+    std::string file = read_file(dir / "pavlom2.cfg");
+    const struct {
+        const char *budget;
+        int read;
+    } cases[] = {{"16", 16}, {"0", 64}, {"5000", 64}, {"many", 64}};
+    for (const auto &c : cases) {
+        std::ofstream(dir / "pavlom2.cfg", std::ios::binary)
+            << file.substr(0, file.rfind("\r\n") + 2) << c.budget;
+        EXPECT_EQ(num(run(""), "undo_budget_mb"), c.read) << c.budget;
+    }
 }
 
 TEST_F(ConfigDialog, SavedDisplayTypeAndSizeComeBackAtTheNextStart)

@@ -93,16 +93,17 @@ TEST_F(Shipped, PromptEntriesHoldTheirStringsWithinTheirBuffers)
         const char *name;
         size_t count, max_chars;
     } cases[] = {
-        {"decode.pmt", 4, 27},   {"info.BUT", 5, 29},    {"encode.pmt", 4, 24},
-        {"error.pmt", 3, 28},    {"config.BUT", 30, 49}, {"docolors.pmt", 2, 32},
-        {"dither.but", 20, 36},  {"viewsym.but", 7, 29}, {"showsym.pmt", 5, 35},
-        {"Edit.BUT", 4, 36},     {"rowcol.but", 10, 15}, {"delcur.pmt", 8, 36},  {"stray.but", 5, 47}, {"undo.pmt", 16, 31},
-        {"delete.pmt", 12, 25},  {"insert.pmt", 8, 25},  {"wait.pmt", 1, 43},
-        {"override.pmt", 2, 31}, {"view.pmt", 6, 39},    {"SIZE.BUT", 7, 34},
-        {"SCALE.BUT", 11, 30},   {"newsize.pmt", 2, 24}, {"chksize.pmt", 2, 59},
-        {"print.but", 5, 37},    {"print.pmt", 6, 24},   {"dpi.pmt", 15, 24},
-        {"pdf.but", 14, 59},     {"pdf.pmt", 23, 63},    {"colour0.pmt", 3, 60},
-        {"changes.pmt", 2, 60},  {"replace.pmt", 3, 60}, {"printed.pmt", 2, 60},
+        {"decode.pmt", 4, 27},  {"info.BUT", 5, 29},    {"encode.pmt", 4, 24},
+        {"error.pmt", 3, 28},   {"config.BUT", 30, 49}, {"docolors.pmt", 2, 32},
+        {"dither.but", 20, 36}, {"viewsym.but", 7, 29}, {"showsym.pmt", 5, 35},
+        {"Edit.BUT", 4, 36},    {"rowcol.but", 10, 15}, {"delcur.pmt", 8, 36},
+        {"stray.but", 5, 47},   {"undo.pmt", 17, 31},   {"delete.pmt", 12, 25},
+        {"insert.pmt", 8, 25},  {"wait.pmt", 1, 43},    {"override.pmt", 2, 31},
+        {"view.pmt", 6, 39},    {"SIZE.BUT", 7, 34},    {"SCALE.BUT", 11, 30},
+        {"newsize.pmt", 2, 24}, {"chksize.pmt", 2, 59}, {"print.but", 5, 37},
+        {"print.pmt", 6, 24},   {"dpi.pmt", 15, 24},    {"pdf.but", 14, 59},
+        {"pdf.pmt", 23, 63},    {"colour0.pmt", 3, 60}, {"changes.pmt", 2, 60},
+        {"replace.pmt", 3, 60}, {"printed.pmt", 2, 60},
     };
     for (const auto &c : cases) {
         const auto r = records(c.name);

@@ -16,15 +16,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Everything in a dump but where the pointer is and which file was saved last.
+// Everything in a dump about the chart: not where the pointer is, nor the file saved last.
 headless::STATE chart_state(const fs::path &file)
 {
     headless::STATE s = headless::read_state(file);
     for (auto it = s.begin(); it != s.end();) {
         const std::string &n = it->first;
-        // the pointer, and the name of the picture saved last
-        const bool pointer =
-            n.rfind("world_mouse", 0) == 0 || n.rfind("mouse_pos", 0) == 0 || n == "file_name";
+        // the pointer, and which file the chart was saved to last and whether it differs
+        // from it (the saves of the test move those on)
+        const bool pointer = n.rfind("world_mouse", 0) == 0 || n.rfind("mouse_pos", 0) == 0 ||
+                             n == "file_name" || n == "chart_home" || n == "chart_changed" ||
+                             n == "title";
         it = pointer ? s.erase(it) : std::next(it);
     }
     return s;
@@ -53,7 +55,8 @@ std::string save_gif(const std::string &name)
     std::string keys = "key Alt-A\nkey F\nkey End\n";
     for (int k = 0; k < 12; k++)
         keys += "key Backspace\n";
-    return keys + "type " + name + ".GIF\nkey Enter\n";
+    // the message that says where it went
+    return keys + "type " + name + ".GIF\nkey Enter\nkey Enter\n";
 }
 
 std::string bytes(const fs::path &file)
@@ -84,7 +87,8 @@ class Undo : public ::testing::Test {
     fs::path dir;
 };
 
-const std::string OPEN = "key Alt-G\nkey F\ntype chart.gif\nkey Enter\n";
+// the picture's colour 0 stays fabric (No to its question)
+const std::string OPEN = "key Alt-G\nkey F\ntype chart.gif\nkey Enter\nkey Esc\n";
 
 }  // namespace
 
@@ -92,12 +96,13 @@ TEST_F(Undo, EveryChangeComesBackAndGoesAgain)
 {
     const struct {
         const char *what, *keys;
+        bool empties = false;  // the chart is gone afterwards: there is nothing to save
     } changes[] = {
         {"a run of stitches", "move 320 240\nkey Enter\nkey Right\nkey Enter\nkey Right\nkey "
                               "Enter\n"},
         {"an erased stitch", "move 320 240\nkey Del\n"},
         {"a reduction", "key Alt-N\nkey 1\nkey Enter\n"},
-        {"clearing every symbol", "key Alt-M\nkey I\nkey Enter\n"},
+        {"clearing every symbol", "key Alt-M\nkey I\nkey Enter\n", true},
         {"two columns added", "key Alt-2\nkey A\nkey L\nkey #\nkey Del\ntype 2\nkey Enter\nkey "
                               "Enter\n"},
         {"the background stitch", "key Alt-B\n"},
@@ -110,8 +115,9 @@ TEST_F(Undo, EveryChangeComesBackAndGoesAgain)
     for (const auto &c : changes) {
         const auto r = headless::run(
             dir, OPEN + "state before\n" + save_gif("BEFORE") + c.keys + "state after\n" +
-                     save_gif("AFTER") + "key Ctrl-Z\nstate undone\n" + save_gif("UNDONE") +
-                     "key Ctrl-Y\nstate redone\n" + save_gif("REDONE") +
+                     (c.empties ? "" : save_gif("AFTER")) + "key Ctrl-Z\nstate undone\n" +
+                     save_gif("UNDONE") + "key Ctrl-Y\nstate redone\n" +
+                     (c.empties ? "" : save_gif("REDONE")) +
                      "key Ctrl-Z\nkey Ctrl-Shift-Z\nstate again\nkey Esc\n");
         ASSERT_EQ(r.status, 0) << c.what;
         const auto before = chart_state(r.out / "before.txt");
@@ -124,7 +130,9 @@ TEST_F(Undo, EveryChangeComesBackAndGoesAgain)
         EXPECT_EQ(differences(chart_state(r.out / "again.txt"), after), "") << c.what;
         EXPECT_FALSE(bytes(dir / "BEFORE.GIF").empty()) << c.what;
         EXPECT_TRUE(bytes(dir / "UNDONE.GIF") == bytes(dir / "BEFORE.GIF")) << c.what;
-        EXPECT_TRUE(bytes(dir / "REDONE.GIF") == bytes(dir / "AFTER.GIF")) << c.what;
+        if (!c.empties) {
+            EXPECT_TRUE(bytes(dir / "REDONE.GIF") == bytes(dir / "AFTER.GIF")) << c.what;
+        }
         for (const char *f : {"BEFORE.GIF", "AFTER.GIF", "UNDONE.GIF", "REDONE.GIF"})
             fs::remove(dir / f);
     }
@@ -133,17 +141,34 @@ TEST_F(Undo, EveryChangeComesBackAndGoesAgain)
 TEST_F(Undo, StitchesApartInTimeAreStepsOfTheirOwnAndOpeningEndsTheHistory)
 {
     const auto r = headless::run(
-        dir, OPEN + "state opened\nkey Enter\nstate one\nwait 3000\nkey Right\nkey Enter\n"
-                    "state two\nkey Ctrl-Z\nstate back_one\nkey Ctrl-Z\nstate back_none\n"
-                    "key Ctrl-Z\nstate still_none\nkey Ctrl-Y\nkey Alt-G\nkey F\ntype "
-                    "chart.gif\nkey Enter\nstate reopened\nkey Ctrl-Z\nstate after_reopen\n"
-                    "key Esc\n");
+        dir, OPEN +
+                 "state opened\nkey Enter\nstate one\nwait 3000\nkey Right\nkey Enter\n"
+                 "state two\nkey Ctrl-Z\nstate back_one\nkey Ctrl-Z\nstate back_none\n"
+                 "key Ctrl-Z\nstate still_none\nkey Ctrl-Y\nkey Alt-G\nkey N\nkey F\ntype "
+                 "chart.gif\nkey Enter\nkey Esc\nstate reopened\nkey Ctrl-Z\nstate after_reopen\n"
+                 "key Esc\n");
     ASSERT_EQ(r.status, 0);
     EXPECT_EQ(chart_state(r.out / "back_one.txt"), chart_state(r.out / "one.txt"));
     EXPECT_EQ(chart_state(r.out / "back_none.txt"), chart_state(r.out / "opened.txt"));
     EXPECT_EQ(chart_state(r.out / "still_none.txt"), chart_state(r.out / "opened.txt"));
     // the reopened chart's history is empty: Ctrl-Z leaves it as opened
     EXPECT_EQ(chart_state(r.out / "after_reopen.txt"), chart_state(r.out / "reopened.txt"));
+}
+
+TEST_F(Undo, UndoingBackToTheLastSaveClearsTheChangedMark)
+{
+    const auto r = headless::run(
+        dir, OPEN + "move 320 240\nkey Enter\n" + save_gif("SAVED") +
+                 "state saved\nmove 335 240\nkey Del\nstate changed\nkey Ctrl-Z\n"
+                 "state back\nkey Ctrl-Z\nstate before_save\nkey Ctrl-Y\nstate again\n"
+                 "key Esc\n");
+    ASSERT_EQ(r.status, 0);
+    EXPECT_EQ(headless::num(headless::read_state(r.out / "saved.txt"), "chart_changed"), 0);
+    EXPECT_EQ(headless::num(headless::read_state(r.out / "changed.txt"), "chart_changed"), 1);
+    EXPECT_EQ(headless::num(headless::read_state(r.out / "back.txt"), "chart_changed"), 0);
+    EXPECT_EQ(headless::read_state(r.out / "back.txt").at("title"), "SAVED.GIF - Pavlom");
+    EXPECT_EQ(headless::num(headless::read_state(r.out / "before_save.txt"), "chart_changed"), 1);
+    EXPECT_EQ(headless::num(headless::read_state(r.out / "again.txt"), "chart_changed"), 0);
 }
 
 TEST_F(Undo, TheChartMenuNamesTheStepAndGreysWhatCannotBeDone)
