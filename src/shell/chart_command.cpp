@@ -20,6 +20,7 @@
 #include "features/colour/reduce.h"
 #include "features/files/gif_reader.h"
 #include "features/files/gif_writer.h"
+#include "features/files/picture_import.h"
 #include "features/print/pdf_chart.h"
 #include "features/sizing/rescale.h"
 #include "kit/dos_files.h"
@@ -241,9 +242,19 @@ int open_chart(const CHART_ARGS &a)
     const size_t n = std::strlen(a.input);
     uint8_t type = n > 4 && strcasecmp(a.input + n - 4, ".pav") == 0 ? 2 : 1;
     std::snprintf(input_file_name, PATH_CHARS, "%s", in.c_str());
-    const int8_t r = unpackgif(in_file, &type);
-    std::fclose(in_file);
-    in_file = nullptr;
+    int8_t r;
+    // a photograph (or a GIF larger than the chart) at the --width asked, else as large
+    // as the largest chart holds
+    if (picture_needs_import(in_file)) {
+        std::fclose(in_file);
+        in_file = nullptr;
+        type = 1;
+        r = open_picture_sized(in.c_str(), a.width);
+    } else {
+        r = unpackgif(in_file, &type);
+        std::fclose(in_file);
+        in_file = nullptr;
+    }
     if (r != 0) {
         if (r > 0)
             Error_message(uint8_t(r), MSG_ORDINARY);
@@ -366,7 +377,9 @@ int is_chart_command(int argc, char **argv)
 const char *chart_command_usage()
 {
     return "Usage: pavlom chart PICTURE_OR_CHART --pdf OUT.pdf [OPTION]...\n"
-           "Make a chart from a GIF picture or a .PAV chart file without a window.\n"
+           "Make a chart from a picture (GIF, JPEG, PNG, WebP, TIFF, BMP) or a .PAV chart "
+           "file\nwithout a window. A photograph is opened --width stitches wide, else as large "
+           "as\nthe largest chart holds.\n"
            "  --pdf OUT.pdf          write the chart as PDF\n"
            "  --colours N            reduce to N colours (8, 16, 32, 64 or 128)\n"
            "  --dither WAY           floyd, burkes, stucki, remap, magic, dispersed,\n"

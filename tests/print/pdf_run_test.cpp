@@ -3,6 +3,7 @@
 // printer: a CUPS scheduler of the test's own with a cups-pdf queue, printed to from the
 // headless program, and the PDF the queue wrote found in its folder.
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -74,6 +75,12 @@ class PdfRun : public ::testing::Test {
             for (int x = 0; x < 90; x++)
                 cells.push_back(((x / 15) + (y / 20)) % 6);
         ASSERT_EQ(headless::write_pillow_gif(dir / "photo.gif", 90, 70, palette, cells), 0);
+        // the same picture as a PNG photograph, which goes through the picture import
+        ASSERT_EQ(std::system(("/usr/bin/python3 -c \"from PIL import Image; Image.open('" +
+                               (dir / "photo.gif").string() + "').convert('RGB').save('" +
+                               (dir / "photo.png").string() + "')\"")
+                                  .c_str()),
+                  0);
     }
     void TearDown() override
     {
@@ -97,6 +104,9 @@ TEST_F(PdfRun, TheCommandLineAnswersWithAClearStatus)
          "wrote out.pdf", "a whole run"},
         {"chart photo.gif --pdf out.pdf --width 45 --save small.pav", 0, "45 x 35 stitches",
          "rescaled and saved"},
+        {"chart photo.png --pdf out.pdf --width 60", 0, "60 x 47 stitches",
+         "a photograph opened at the width asked"},
+        {"chart photo.png --pdf out.pdf", 0, "90 x 70 stitches", "a photograph at its own size"},
         {"chart photo.gif --pdf out.pdf --colours 16 --dither flosses", 0, "wrote out.pdf",
          "reduced to the closest flosses"},
         {"chart photo.gif --pdf out.pdf --colours 16 --dither flosses-fs", 0, "wrote out.pdf",

@@ -709,6 +709,31 @@ int8_t open_picture(const char *path, bool again)
     return 0;
 }
 
+int8_t open_picture_sized(const char *path, int width)
+{
+    std::vector<uint8_t> bytes;
+    uint8_t msg = 0;
+    if (!read_file(path, &bytes, &msg))
+        return int8_t(msg);
+    PICTURE_SIZE size = {};
+    msg = picture_size(bytes.data(), bytes.size(), &size);
+    if (msg != 0)
+        return int8_t(msg);
+    double scale = width > 0 ? double(width) / size.width : 1.0;
+    if (width <= 0)
+        scale = std::min({1.0, double(max_width) / size.width, double(max_height) / size.height});
+    const int w = std::max(1, int(std::lround(size.width * scale)));
+    const int h = std::max(1, int(std::lround(size.height * scale)));
+    if (w > max_width)
+        return MSG_TOO_WIDE;
+    if (h > max_height)
+        return MSG_TOO_TALL;
+    import_state.path = path;
+    import_state.width = w;
+    import_state.height = h;
+    return open_picture(path, true);
+}
+
 bool picture_was_imported(const char *path)
 {
     return !import_state.path.empty() && import_state.path == path;

@@ -63,6 +63,10 @@ int picture_colours(const PICTURE *pic, uint8_t *palette, uint8_t *cells, int *c
 // the chart. 0, -1 when the user cancelled, or a message number; the chart is as it
 // was unless the result is 0. again: Alt-R, the size chosen last time without asking.
 int8_t open_picture(const char *path, bool again = false);
+// The same without a dialog, for a run with no window: width stitches wide (the height
+// follows the picture's shape), or for width 0 the picture's own size made to fit the
+// largest chart.
+int8_t open_picture_sized(const char *path, int width);
 // Whether the chart's file came through open_picture (so that a reload goes there too).
 bool picture_was_imported(const char *path);
 // Back to the start state (no picture opened); for tests.
