@@ -3,18 +3,16 @@
 // consistent with Image_width and Image_height (see the header's rules).
 #include "core/grid_geometry.h"
 
-#include <cmath>
-
 #include "core/palette.h"
 #include "core/shared_state.h"
 #include "core/symbol_table.h"
 #include "gui/window.h"
 #include "kit/gx_draw.h"
 
-// A multiple is tested on the floating-point remainder; a period of 0 has none.
+// The walk's periods count source stitches from 1; a period of 0 never matches.
 static bool multiple(int n, int period)
 {
-    return period != 0 && std::fmod(double(n), double(period)) == 0.0;
+    return period != 0 && n % period == 0;
 }
 
 void whole_picture_outline()
@@ -89,10 +87,15 @@ void Calculate_Gauge()
 
 void stitch_walk_begin(STITCH_WALK *w, int axis, int s)
 {
+    stitch_walk_between(w, axis, s, axis == WALK_COLUMNS ? end_col : end_row);
+}
+
+void stitch_walk_between(STITCH_WALK *w, int axis, int s, int last)
+{
     w->n = 1;
     w->m = s;
+    w->end = last;
     if (axis == WALK_COLUMNS) {
-        w->end = end_col;
         w->up = scu;
         w->down = scd;
         w->period = change_cols;
@@ -100,7 +103,6 @@ void stitch_walk_begin(STITCH_WALK *w, int axis, int s)
         w->grow = (change_size & 0xC0) == 0x40;
         w->shrink = (change_size & 0xC0) == 0x80;
     } else {
-        w->end = end_row;
         w->up = sru;
         w->down = srd;
         w->period = change_rows;

@@ -39,5 +39,7 @@ struct STITCH_WALK {
     bool grow, shrink;
 };
 void stitch_walk_begin(STITCH_WALK *w, int axis, int s);
+// The same walk from source s to source last instead of end_col (end_row).
+void stitch_walk_between(STITCH_WALK *w, int axis, int s, int last);
 // 1 with the step's source and its output count, 0 when the walk has ended.
 int stitch_walk_next(STITCH_WALK *w, int *source, int *times);

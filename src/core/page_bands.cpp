@@ -1,13 +1,13 @@
 // core/page_bands.cpp — the row sources of printing and saving. Next_row walks the
-// print area with the stitch walk of the pending rescale: whole-number factors first,
-// then single stitches added (grow tests made before the counters advance) or dropped
-// (shrink tests after). Invariant: a row never gets more entries than its buffer holds
-// and no cell outside the chart picture is read.
+// print area with the one stitch walk of the pending rescale (core/grid_geometry.h),
+// the walk the grid and the full-size view use. Invariant: a row never gets more
+// entries than its buffer holds and no cell outside the chart picture is read.
 #include "core/page_bands.h"
 
 #include <cstdio>
 #include <cstring>
 
+#include "core/grid_geometry.h"
 #include "core/input.h"
 #include "core/shared_state.h"
 #include "kit/keys.h"
@@ -16,8 +16,7 @@ namespace {
 
 struct BANDS {
     int j = 0;                // next source row
-    int adjust_rows_now = 1;  // the walk's row counter
-    int adjust_cols_now = 1;  // and its column counter
+    int adjust_rows_now = 1;  // the row walk's position counter
     int num_symbols = 1;      // column repeat: scu or 1
     int num_rows_to_do = 1;   // row repeat: sru or 1
     int last_written = 0;     // entries the last Next_row wrote
@@ -47,40 +46,6 @@ struct RENDERER {
 };
 RENDERER pr;
 
-// The walk's periods count source stitches from 1; a period of 0 never matches.
-bool multiple(int n, int period)
-{
-    return period != 0 && n % period == 0;
-}
-
-// The stitches a shrinking walk drops after position n, each moving pos and n on by
-// one; never beyond last, so a period of 1 cannot run away.
-void shrink_skip(int &pos, int &n, int period, int period_2, int last)
-{
-    if (period_2 == 0) {
-        if (multiple(n, period)) {
-            pos++;
-            n++;
-        }
-        return;
-    }
-    while (pos <= last) {
-        if (multiple(n, period_2)) {
-            if (multiple(n, period)) {
-                pos++;
-                n++;
-            }
-            pos++;
-            n++;
-        } else if (multiple(n, period)) {
-            pos++;
-            n++;
-        } else {
-            return;
-        }
-    }
-}
-
 }  // namespace
 
 void page_bands_reset()
@@ -103,47 +68,29 @@ int Next_row(int re_init, uint8_t *save_row, int row_bytes)
     const int limit = row_bytes < 0 ? current_width : row_bytes;
 
     GXGETVIRTUALSCANLINE(&all_symbols, pb.j, this_row);
-    const int cols = change_size & 0xC0;
-    int out = 0;
-    pb.adjust_cols_now = 1;
-    for (int i = start_printing_i; i <= end_printing_i && out < limit; i++) {
+    // The repeats are the ones taken when the area's walk began.
+    STITCH_WALK cols;
+    stitch_walk_between(&cols, WALK_COLUMNS, start_printing_i, end_printing_i);
+    cols.up = pb.num_symbols;
+    int out = 0, i = 0, times = 0;
+    while (out < limit && stitch_walk_next(&cols, &i, &times)) {
         if (i < 0 || i >= max_width)
             break;
         const uint8_t v = this_row[i];
-        int times = pb.num_symbols;
-        if (cols == 0x40) {
-            times += multiple(pb.adjust_cols_now, change_cols);
-            times += change_cols_2 != 0 && multiple(pb.adjust_cols_now, change_cols_2);
-        }
         for (; times > 0 && out < limit; times--)
             save_row[out++] = v;
-        // The first stitch of each block of scd stands for the whole block.
-        if (scd > 0) {
-            pb.adjust_cols_now += scd;
-            i += scd - 1;
-        } else {
-            pb.adjust_cols_now++;
-        }
-        if (cols == 0x80)
-            shrink_skip(i, pb.adjust_cols_now, change_cols, change_cols_2, end_printing_i);
     }
     pb.last_written = out;
 
-    const int rows = change_size & 0x30;
-    int repeat = pb.num_rows_to_do;
-    if (rows == 0x10) {
-        repeat += multiple(pb.adjust_rows_now, change_rows);
-        repeat += change_rows_2 != 0 && multiple(pb.adjust_rows_now, change_rows_2);
-    }
-    if (srd > 0) {
-        pb.adjust_rows_now += srd;
-        pb.j += srd;
-    } else {
-        pb.adjust_rows_now++;
-        pb.j++;
-    }
-    if (rows == 0x20)
-        shrink_skip(pb.j, pb.adjust_rows_now, change_rows, change_rows_2, end_printing_j);
+    // The row walk goes on from where the previous call left it.
+    STITCH_WALK rows;
+    stitch_walk_between(&rows, WALK_ROWS, pb.j, end_printing_j);
+    rows.n = pb.adjust_rows_now;
+    rows.up = pb.num_rows_to_do;
+    int j = 0, repeat = 0;
+    stitch_walk_next(&rows, &j, &repeat);
+    pb.j = rows.m;
+    pb.adjust_rows_now = rows.n;
     return repeat;
 }
 
