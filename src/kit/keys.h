@@ -32,6 +32,46 @@ enum : int {
     KEY_CTRL_PGUP = 256 + 132
 };
 
+// Alt with a letter or digit: 256 + the key's scan code, whatever the case of the letter.
+enum : int {
+    KEY_ALT_Q = 256 + 16,
+    KEY_ALT_W = 256 + 17,
+    KEY_ALT_E = 256 + 18,
+    KEY_ALT_R = 256 + 19,
+    KEY_ALT_T = 256 + 20,
+    KEY_ALT_Y = 256 + 21,
+    KEY_ALT_U = 256 + 22,
+    KEY_ALT_I = 256 + 23,
+    KEY_ALT_O = 256 + 24,
+    KEY_ALT_P = 256 + 25,
+    KEY_ALT_A = 256 + 30,
+    KEY_ALT_S = 256 + 31,
+    KEY_ALT_D = 256 + 32,
+    KEY_ALT_F = 256 + 33,
+    KEY_ALT_G = 256 + 34,
+    KEY_ALT_H = 256 + 35,
+    KEY_ALT_J = 256 + 36,
+    KEY_ALT_K = 256 + 37,
+    KEY_ALT_L = 256 + 38,
+    KEY_ALT_Z = 256 + 44,
+    KEY_ALT_X = 256 + 45,
+    KEY_ALT_C = 256 + 46,
+    KEY_ALT_V = 256 + 47,
+    KEY_ALT_B = 256 + 48,
+    KEY_ALT_N = 256 + 49,
+    KEY_ALT_M = 256 + 50,
+    KEY_ALT_1 = 256 + 120,  // Alt-1 ... Alt-9 are 256 + 120 ... 256 + 128
+    KEY_ALT_2 = 256 + 121,
+    KEY_ALT_3 = 256 + 122,
+    KEY_ALT_4 = 256 + 123,
+    KEY_ALT_5 = 256 + 124,
+    KEY_ALT_6 = 256 + 125,
+    KEY_ALT_7 = 256 + 126,
+    KEY_ALT_8 = 256 + 127,
+    KEY_ALT_9 = 256 + 128,
+    KEY_ALT_0 = 256 + 129
+};
+
 // A key as shortcuts compare it: letters upper-cased, every other code as it is.
 inline int key_upper(int k)
 {

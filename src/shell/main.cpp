@@ -1,7 +1,7 @@
 // shell/main.cpp — the program's entry: the command-line letters, the directories,
 // start-up, then one loop for ever: redraw when asked, take one command code from a
-// key, a press or a menu, and run that command to completion. The loop ends only in
-// quit_pgm.
+// key, a press or a menu, and run that command (shell/commands.h) to completion. The
+// loop ends only in quit_pgm.
 #include <csignal>
 #include <cstdlib>
 
@@ -10,19 +10,9 @@
 #include "core/messages.h"
 #include "core/setup_pages.h"
 #include "core/shared_state.h"
-#include "core/symbol_table.h"
-#include "core/undo.h"
-#include "features/chart/row_column_edit.h"
-#include "features/chart/stray_stitches.h"
 #include "features/chart/symbol_edit.h"
-#include "features/chart/symbol_viewer.h"
-#include "features/colour/colour_editor.h"
-#include "features/colour/reduce.h"
 #include "features/display/grid_draw.h"
 #include "features/files/file_commands.h"
-#include "features/files/restore_image.h"
-#include "features/print/chart_print.h"
-#include "features/sizing/rescale.h"
 #include "features/sizing/size_menu.h"
 #include "features/viewer/chart_viewer.h"
 #include "gui/menubar.h"
@@ -34,7 +24,7 @@
 #include "kit/gx_mouse.h"
 #include "shell/chart_command.h"
 #include "shell/command_line.h"
-#include "shell/config.h"
+#include "shell/commands.h"
 #include "shell/install_places.h"
 #include "shell/startup.h"
 #include "shell/state_dump.h"
@@ -43,54 +33,6 @@
 static void end_now()
 {
     quit_pgm();
-}
-
-static struct {
-    uint8_t close_pending = 0;  // the window was closed on a changed chart: ask once back here
-} leaving = {};
-
-// The window's close button: an unchanged chart ends at once; a changed one is asked
-// about once the main loop has it again (the Esc the kit queues ends any dialog).
-static int window_closed()
-{
-    if (!chart_changed)
-        return 0;
-    if (leaving.close_pending)
-        return 2;
-    leaving.close_pending = 1;
-    return 1;
-}
-
-static void leave_if_allowed()
-{
-    leaving.close_pending = 0;
-    if (may_leave())
-        quit_pgm();
-}
-
-// Commands that need a chart refuse with message 4 while there is none.
-static bool have_chart()
-{
-    if (NUM_OF_SYMBOLS != 0)
-        return true;
-    Error_message(MSG_NO_CHART, MSG_ORDINARY);
-    return false;
-}
-
-// The middle of the cursor cell: square y spans from GRWORLDLOCALY(y + 1) down to
-// GRWORLDLOCALY(y), so half a row up from the latter.
-static int16_t cell_middle_y(int y)
-{
-    return int16_t(GRWORLDLOCALY(y) - (FONTDEEP + 2) / 2);
-}
-
-static void centre_view()
-{
-    world_ll_x = int16_t(-(((viewport_right - viewport_left) / 2) / 10));
-    world_ur_x = int16_t(world_ll_x < 0 ? -world_ll_x : world_ll_x);
-    world_ur_y = int16_t(((viewport_bottom - viewport_top) / 2) / (FONTDEEP + 2) - 1);
-    world_ll_y = int16_t(1 - world_ur_y);
-    REDRAW = 1;
 }
 
 // A press on one of the main window's scroll bars; moves the grid window by the change.
@@ -170,251 +112,13 @@ static int menu_bar_press(POINT *point)
         current_height = Image_height;
         current_width = Image_width;
         if (Size_menu())
-            View_grid(20);
+            View_grid(VIEWER_SIZE);
         undo_title_after(m);
         return 0;
     }
     if (GXFINDFILE(&pavlom_lib, menuarray[m].menu_file, &file_info, 0) != 0)
         return 0;
     return doMenu(m);
-}
-
-static void jump_bar(SCROLLBAR *sb, int to, int16_t *a, int16_t *b, int sign)
-{
-    const int d = to - sb->cur;
-    sb->cur = to;
-    *a = int16_t(*a + sign * d);
-    *b = int16_t(*b + sign * d);
-    REDRAW = 1;
-}
-
-// After an undo or redo the chart is as saved only where the history says so.
-static void history_moved()
-{
-    if (undo_at_saved())
-        mark_chart_saved(nullptr);
-    else
-        mark_chart_changed();
-}
-
-static void run_command(int code)
-{
-    switch (code) {
-    case 12:  // Ctrl-L: page left
-        if (left_and_right.cur != left_and_right.min)
-            fakeMouseDown = {int16_t(left_and_right.jump.left + 2),
-                             int16_t(left_and_right.frame.top + 1)};
-        break;
-    case 13:
-        Edit_symbols(13);
-        break;
-    case KEY_CTRL_Y:
-        if (Redo() == 0)
-            history_moved();
-        break;
-    case KEY_CTRL_Z:
-        if (Undo() == 0)
-            history_moved();
-        break;
-    case 18:  // Ctrl-R: page right
-        if (left_and_right.cur != left_and_right.max)
-            fakeMouseDown = {int16_t(left_and_right.jump.right - 2),
-                             int16_t(left_and_right.frame.top + 1)};
-        break;
-    case 27:
-    case 272:
-        leave_if_allowed();
-        break;
-    case 'C':
-    case 'c':
-        centre_view();
-        break;
-    case 'D':
-    case 'd':
-    case 336:
-        if (world_mouse_y > BOTTOM) {
-            --world_mouse_y;
-            mouse_pos.y = cell_middle_y(world_mouse_y);
-            MoveMouse(&mouse_pos);
-        }
-        break;
-    case 'E':
-    case 'e':
-    case 335:
-        mouse_pos.x =
-            int16_t(world_ur_x < RIGHT ? GRWORLDLOCALX(world_ur_x - 1) : GRWORLDLOCALX(RIGHT));
-        MoveMouse(&mouse_pos);
-        break;
-    case 'H':
-    case 'h':
-    case 327:
-        mouse_pos.x = int16_t(world_ll_x > LEFT ? GRWORLDLOCALX(world_ll_x) : GRWORLDLOCALX(LEFT));
-        MoveMouse(&mouse_pos);
-        break;
-    case 'L':
-    case 'l':
-    case 331:
-        if (world_mouse_x > LEFT) {
-            --world_mouse_x;
-            mouse_pos.x = int16_t(GRWORLDLOCALX(world_mouse_x) + 5);
-            MoveMouse(&mouse_pos);
-        }
-        break;
-    case 'R':
-    case 'r':
-    case 333:
-        if (world_mouse_x < RIGHT) {
-            ++world_mouse_x;
-            mouse_pos.x = int16_t(GRWORLDLOCALX(world_mouse_x) + 5);
-            MoveMouse(&mouse_pos);
-        }
-        break;
-    case 'U':
-    case 'u':
-    case 328:
-        if (world_mouse_y < TOP) {
-            ++world_mouse_y;
-            mouse_pos.y = cell_middle_y(world_mouse_y);
-            MoveMouse(&mouse_pos);
-        }
-        break;
-    case 273:  // Alt-W: print the whole chart
-        if (have_chart()) {
-            PRINT_TOP = TOP;
-            PRINT_BOTTOM = BOTTOM;
-            PRINT_LEFT = LEFT;
-            PRINT_RIGHT = RIGHT;
-            Print_it(200);
-        }
-        break;
-    case 274:
-        if (have_chart())
-            View_grid(40);
-        break;
-    case 275:  // Alt-R: reload, silently nothing without a chart
-        if (NUM_OF_SYMBOLS > 0 && may_leave()) {
-            Restore_current_image();
-            Set_up_pages(0);
-            REDRAW = 1;
-        }
-        break;
-    case 276:
-        BLACK_AND_WHITE = BLACK_AND_WHITE ? 0 : 1;
-        if (DOSYMBOLS)
-            REDRAW = 1;
-        break;
-    case 279:
-        Show_file_name(7, 1);
-        break;
-    case 281:
-        Show_colors(1);
-        break;
-    case 286:
-        if (have_chart())
-            Show_file_name(4, 2);
-        break;
-    case 287:
-        current_height = Image_height;
-        current_width = Image_width;
-        if (Scale_menu())
-            View_grid(30);
-        break;
-    case 288:
-        Show_file_name(5, 1);
-        break;
-    case 289:
-        Configuration();
-        break;
-    case 290:
-        Show_file_name(1, 1);
-        break;
-    case 292:
-        Show_file_name(6, 1);
-        break;
-    case 300:
-        if (have_chart())
-            Show_file_name(3, 2);
-        break;
-    case 301:
-        Show_file_name(2, 1);
-        break;
-    case 302:
-        if (have_chart())
-            View_grid(60);
-        break;
-    case 303:
-        if (have_chart())
-            View_grid(10);
-        break;
-    case 304:  // Alt-B: index 0 becomes a stitch with the apostrophe, or no stitch again
-        BACKGROUND_STITCH = BACKGROUND_STITCH ? 0 : 1;
-        symbol_table[0].symbol[0] = BACKGROUND_STITCH ? char(0x27) : char(0);
-        if (DOSYMBOLS)
-            REDRAW = 1;
-        break;
-    case 305:
-        if (have_chart())
-            Reduce_symbols();
-        break;
-    case 306:
-        Mass_symbol_update();
-        break;
-    case 293:  // Alt-K: merge isolated stitches
-        if (have_chart())
-            Stray_stitches_dialog();
-        break;
-    case 329:  // PgUp
-        if (up_and_down.cur != up_and_down.min)
-            fakeMouseDown = {int16_t(up_and_down.frame.left + 1),
-                             int16_t(up_and_down.jump.top + 1)};
-        break;
-    case 337:  // PgDn
-        if (up_and_down.cur != up_and_down.max)
-            fakeMouseDown = {int16_t(up_and_down.frame.left + 1),
-                             int16_t(up_and_down.jump.bottom - 1)};
-        break;
-    case 339:
-        Edit_symbols(339);
-        break;
-    case 373:  // Ctrl-End
-        jump_bar(&left_and_right, left_and_right.max, &world_ll_x, &world_ur_x, 1);
-        break;
-    case 374:  // Ctrl-PgDn
-        jump_bar(&up_and_down, up_and_down.max, &world_ll_y, &world_ur_y, -1);
-        break;
-    case 375:  // Ctrl-Home
-        jump_bar(&left_and_right, left_and_right.min, &world_ll_x, &world_ur_x, 1);
-        break;
-    case 376:
-        if (have_chart())
-            View_symbols();
-        break;
-    case 377:
-        Row_column_edit();
-        break;
-    case 378:
-        Show_colors(0);
-        break;
-    case 381:
-        Show_file_name(15, 1);
-        break;
-    case 382:
-        Show_file_name(15, 2);
-        break;
-    case 383: {
-        const int16_t r = Show_file_name(14, 1);
-        if (r == 0)
-            View_grid(50);
-        else if (r > 0)
-            Error_message(uint8_t(r), MSG_ORDINARY);  // e.g. a motif larger than the chart
-        break;
-    }
-    case 388:  // Ctrl-PgUp
-        jump_bar(&up_and_down, up_and_down.min, &world_ll_y, &world_ur_y, -1);
-        break;
-    default:
-        break;
-    }
 }
 
 int main(int argc, char **argv)
@@ -457,7 +161,7 @@ int main(int argc, char **argv)
     MoveMouse(&mouse_pos);
 
     for (;;) {
-        if (leaving.close_pending)
+        if (close_pending())
             leave_if_allowed();
         if (REDRAW)
             Draw_grid();
@@ -475,8 +179,6 @@ int main(int argc, char **argv)
                 code = menu_bar_press(&point);
             }
         }
-        if (code > 700)
-            Help_stuff(code);
         undo_command_before(code);
         run_command(code);
         undo_command_after(code);

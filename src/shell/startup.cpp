@@ -23,6 +23,7 @@
 #include "core/shared_state.h"
 #include "core/start_files.h"
 #include "core/symbol_table.h"
+#include "features/files/file_types.h"
 #include "features/files/gif_reader.h"
 #include "gui/dialogs.h"
 #include "gui/menubar.h"
@@ -453,7 +454,7 @@ void init_print_stuff()
         Error_message(MSG_NO_GLYPHS, MSG_FATAL);
     // glyph 0 is the empty symbol
     std::memset(print_stuff, 0, 11 * sizeof(int16_t));
-    uint8_t type = 18;
+    uint8_t type = TYPE_PRINTER_GLYPHS;
     const int rc = unpackgif(in_file, &type);
     if (in_file) {
         std::fclose(in_file);
@@ -587,7 +588,7 @@ void initialize(uint8_t LEFTIE)
     library_box_height_up = library_box_height_down = 1;
     BLACK_AND_WHITE = 0;
     BACKGROUND_STITCH = 0;
-    current_file_type = 1;
+    current_file_type = TYPE_GIF;
     GRSETBKCOLOR(lightest_color);
     GRSETACTIVEPAGE(0);
     dot();

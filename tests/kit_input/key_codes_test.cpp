@@ -7,6 +7,7 @@
 #include "kit/backend.h"
 #include "kit/bios.h"
 #include "kit/input_state.h"
+#include "kit/keys.h"
 
 static int code_of(const char *name)
 {
@@ -163,4 +164,23 @@ TEST(WindowPlacement, WholeFactorsWhenTheyNearlyFillTheWindow)
         EXPECT_EQ(p.h, c.want.h) << c.why;
         EXPECT_EQ(p.smooth, c.want.smooth) << c.why;
     }
+}
+
+TEST(ScriptKeyNames, AltConstantsAreTheKitsAltCodes)
+{
+    const struct {
+        char key;
+        int code;
+    } cases[] = {
+        {'Q', KEY_ALT_Q}, {'W', KEY_ALT_W}, {'E', KEY_ALT_E}, {'R', KEY_ALT_R}, {'T', KEY_ALT_T},
+        {'Y', KEY_ALT_Y}, {'U', KEY_ALT_U}, {'I', KEY_ALT_I}, {'O', KEY_ALT_O}, {'P', KEY_ALT_P},
+        {'A', KEY_ALT_A}, {'S', KEY_ALT_S}, {'D', KEY_ALT_D}, {'F', KEY_ALT_F}, {'G', KEY_ALT_G},
+        {'H', KEY_ALT_H}, {'J', KEY_ALT_J}, {'K', KEY_ALT_K}, {'L', KEY_ALT_L}, {'Z', KEY_ALT_Z},
+        {'X', KEY_ALT_X}, {'C', KEY_ALT_C}, {'V', KEY_ALT_V}, {'B', KEY_ALT_B}, {'N', KEY_ALT_N},
+        {'M', KEY_ALT_M}, {'1', KEY_ALT_1}, {'2', KEY_ALT_2}, {'3', KEY_ALT_3}, {'4', KEY_ALT_4},
+        {'5', KEY_ALT_5}, {'6', KEY_ALT_6}, {'7', KEY_ALT_7}, {'8', KEY_ALT_8}, {'9', KEY_ALT_9},
+        {'0', KEY_ALT_0},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(kit_alt_code(c.key), c.code) << "Alt-" << c.key;
 }

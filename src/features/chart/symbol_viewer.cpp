@@ -51,8 +51,7 @@ enum {
     STRING_BYTES = 30,
     NAME_BYTES = 20,   // a floss name of at most 19 characters
     NUMBER_BYTES = 5,  // at most 4 digits
-    NAME_FIELD_CHARS = 36,
-    PRINT_KEY_ONLY = 17
+    NAME_FIELD_CHARS = 36
 };
 
 // The question before a correction not saved yet would be lost, and the message when a

@@ -18,6 +18,7 @@
 #include "core/setup_pages.h"
 #include "core/shared_state.h"
 #include "features/files/colour_zero.h"
+#include "features/files/file_types.h"
 #include "features/files/gif_reader.h"
 #include "features/files/gif_writer.h"
 #include "features/files/picture_import.h"
@@ -43,21 +44,21 @@ struct FILE_TYPE {
 FILE_TYPE type_of(uint8_t type)
 {
     switch (type) {
-    case 1:
-    case 4:
-    case 7:
+    case TYPE_GIF:
+    case TYPE_SAVE_GIF:
+    case TYPE_GIF_INFO:
         return {&current_directory, "GIF"};
-    case 2:
-    case 3:
-    case 6:
+    case TYPE_CHART:
+    case TYPE_SAVE_CHART:
+    case TYPE_CHART_INFO:
         return {&current_directory, "PAV"};
-    case 5:
+    case TYPE_FLOSS_TABLE:
         return {&current_directory, "DMC"};
-    case 12:
-    case 17:
+    case TYPE_PRINTED_CHART:
+    case TYPE_PRINTED_KEY:
         return {&print_files_here, "GIF"};
-    case 14:
-    case 15:
+    case TYPE_MOTIF_SIZE:
+    case TYPE_MOTIF:
         return {&library_files_here, "GIF"};
     default:
         return {&current_directory, ""};
@@ -125,7 +126,7 @@ int16_t open_file(uint8_t type, const std::string &folder, const char *name)
         Error_message_about(MSG_CANNOT_OPEN, MSG_ORDINARY, input_file_name);
         return -1;
     }
-    if (type == 5) {
+    if (type == TYPE_FLOSS_TABLE) {
         // A damaged table is refused; the one in use stays the floss table.
         if (Assign_dmc_to_rgb(input_file_name) == 0) {
             copy_path(rgb_file_here, input_file_name);
@@ -136,18 +137,19 @@ int16_t open_file(uint8_t type, const std::string &folder, const char *name)
     }
     GRDISPLAYMOUSE(0);
     // Photographs, and GIF pictures larger than the chart, keep the old chart on failure.
-    const bool imported = (type == 1 || type == 7) && picture_needs_import(in_file);
+    const bool imported =
+        (type == TYPE_GIF || type == TYPE_GIF_INFO) && picture_needs_import(in_file);
     int8_t r;
     if (imported) {
         close_in_file();
         r = open_picture(input_file_name);
-        type = 1;
+        type = TYPE_GIF;
     } else {
         r = unpackgif(in_file, &type);
         close_in_file();
     }
     GRDISPLAYMOUSE(1);
-    if (type == 14)
+    if (type == TYPE_MOTIF_SIZE)
         return r;  // a motif to place: its header only; the placing reports errors
     if (r > 0) {
         Error_message(uint8_t(r), MSG_ORDINARY);
@@ -157,16 +159,16 @@ int16_t open_file(uint8_t type, const std::string &folder, const char *name)
         }
         return r;
     }
-    if (r < 0 || (type != 1 && type != 2))
+    if (r < 0 || (type != TYPE_GIF && type != TYPE_CHART))
         return r;
-    if (type == 1)
+    if (type == TYPE_GIF)
         Offer_colour_zero();
     mark_chart_saved(input_file_name);
-    std::snprintf(saves.own_file, PATH_CHARS, "%s", type == 2 ? input_file_name : "");
-    if (type == 1 || replace_chart_flosses()) {
+    std::snprintf(saves.own_file, PATH_CHARS, "%s", type == TYPE_CHART ? input_file_name : "");
+    if (type == TYPE_GIF || replace_chart_flosses()) {
         match_flosses();
         // A chart file's own flosses matched again differ from the file's.
-        if (type == 2)
+        if (type == TYPE_CHART)
             mark_chart_changed();
     }
     Set_up_pages(0);
@@ -237,7 +239,7 @@ int16_t save_to(uint8_t type, const std::string &path)
     const int8_t r = Save_now(type);
     if (r != 0)
         return r;
-    if (type == 3 || type == 4) {
+    if (type == TYPE_SAVE_CHART || type == TYPE_SAVE_GIF) {
         mark_chart_saved(path.c_str());
         copy_path(saves.own_file, path);
     }
@@ -247,7 +249,7 @@ int16_t save_to(uint8_t type, const std::string &path)
 
 int16_t save_file(uint8_t type, const std::string &folder, const char *name)
 {
-    return save_to(type, folder + with_extension(name, type == 3 ? "PAV" : "GIF"));
+    return save_to(type, folder + with_extension(name, type == TYPE_SAVE_CHART ? "PAV" : "GIF"));
 }
 
 // The chart file the changes go to: the chart's own file as a chart file (its folder and
@@ -278,7 +280,7 @@ int Ask_save_changes()
     GRDISPLAYMOUSE(1);
     switch (yesnomaybe(first.c_str(), second.c_str())) {
     case 1:
-        return save_to(3, target) == 0 ? 1 : 0;
+        return save_to(TYPE_SAVE_CHART, target) == 0 ? 1 : 0;
     case 2:
         return 1;
     default:
@@ -288,13 +290,17 @@ int Ask_save_changes()
 
 int16_t Show_file_name(uint8_t which_file_type, uint8_t which_way)
 {
-    const uint8_t type = (which_file_type == 200 || which_file_type == 224) ? 12 : which_file_type;
-    char *name_variable = type == 14 ? lib_file_name : file_name;
+    // The print commands save the printed chart.
+    const uint8_t type = (which_file_type == 200 || which_file_type == 224)
+                             ? uint8_t(TYPE_PRINTED_CHART)
+                             : which_file_type;
+    char *name_variable = type == TYPE_MOTIF_SIZE ? lib_file_name : file_name;
     const FILE_TYPE ft = type_of(type);
-    const bool opening = which_way == 1;
+    const bool opening = which_way == WAY_OPEN;
     // A picture, chart file or motif opened as the chart replaces it.
     const bool replaces_chart =
-        opening && (type == 1 || type == 2 || type == 6 || type == 7 || type == 15);
+        opening && (type == TYPE_GIF || type == TYPE_CHART || type == TYPE_CHART_INFO ||
+                    type == TYPE_GIF_INFO || type == TYPE_MOTIF);
     if (replaces_chart && !may_leave())
         return -1;
 
@@ -314,9 +320,9 @@ int16_t Show_file_name(uint8_t which_file_type, uint8_t which_way)
         std::snprintf(name, sizeof name, "%s", file_name);
         const size_t n = std::strlen(name);
         if (n > 4)
-            std::memcpy(name + n - 3, type == 3 ? "PAV" : "GIF", 3);
+            std::memcpy(name + n - 3, type == TYPE_SAVE_CHART ? "PAV" : "GIF", 3);
     }
-    const bool picture = opening && (type == 1 || type == 7);
+    const bool picture = opening && (type == TYPE_GIF || type == TYPE_GIF_INFO);
     if ((picture ? choosePicture : chooseFile)(file_spec, name, left_window_corner,
                                                top_window_corner, available_drives) == 0)
         return -1;
@@ -324,7 +330,7 @@ int16_t Show_file_name(uint8_t which_file_type, uint8_t which_way)
 
     const std::string folder = drive_and_directory(file_spec);
     // The floss table's path changes only once the new table has opened.
-    if (type != 5)
+    if (type != TYPE_FLOSS_TABLE)
         copy_path(*ft.directory, folder);
     return opening ? open_file(type, folder, name) : save_file(type, folder, name);
 }

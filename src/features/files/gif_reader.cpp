@@ -18,6 +18,7 @@
 #include "core/palette.h"
 #include "core/shared_state.h"
 #include "core/symbol_table.h"
+#include "features/files/file_types.h"
 #include "gui/button.h"
 #include "gui/dialog_loop.h"
 #include "gui/dialogs.h"
@@ -108,13 +109,13 @@ inline int next_code(CODE_READER &cr, int size)
 LOAD_ROW loader_of(uint8_t type)
 {
     switch (type) {
-    case 1:
-    case 2:
-    case 15:
+    case TYPE_GIF:
+    case TYPE_CHART:
+    case TYPE_MOTIF:
         return Load_Grid;
-    case 13:
+    case TYPE_PLACE_MOTIF:
         return Load_and_show;
-    case 18:
+    case TYPE_PRINTER_GLYPHS:
         return Load_Prt_table;
     default:
         return nullptr;
@@ -128,7 +129,8 @@ int8_t unpackimage(FILE *fp, int bits, FILEINFO *f, uint8_t Which_loader, WINDOW
 {
     const LOAD_ROW load = loader_of(Which_loader);
     f->load_here = load;
-    const bool progress = Which_loader == 1 || Which_loader == 2 || Which_loader == 15;
+    const bool progress =
+        Which_loader == TYPE_GIF || Which_loader == TYPE_CHART || Which_loader == TYPE_MOTIF;
     if (bits < 2 || bits > 8)
         return MSG_DAMAGED;
 
@@ -362,18 +364,18 @@ uint8_t setup_chart(FILEINFO *f)
 // Types 6 and 7 ask first and become 2 and 1 on OK; on Cancel they stay as they are.
 uint8_t setup_info(uint8_t *FUNCTION, FILEINFO *f)
 {
-    if (*FUNCTION == 6 || *FUNCTION == 7) {
+    if (*FUNCTION == TYPE_CHART_INFO || *FUNCTION == TYPE_GIF_INFO) {
         if (Show_info(f) != 1)
             return 0;
-        *FUNCTION = *FUNCTION == 7 ? 1 : 2;
+        *FUNCTION = *FUNCTION == TYPE_GIF_INFO ? TYPE_GIF : TYPE_CHART;
     }
     switch (*FUNCTION) {
-    case 1:
-    case 2:
-    case 15:
+    case TYPE_GIF:
+    case TYPE_CHART:
+    case TYPE_MOTIF:
         return setup_chart(f);
-    case 13:
-    case 14:
+    case TYPE_PLACE_MOTIF:
+    case TYPE_MOTIF_SIZE:
         if (int64_t(uint16_t(f->depth)) > Image_height || int64_t(uint16_t(f->width)) > Image_width)
             return MSG_MOTIF_TOO_BIG;
         Lib_height = f->depth;
@@ -409,20 +411,20 @@ int8_t read_picture(FILE *fp, uint8_t *TYPE, char **prompts, WINDOW **wait)
     fi.background = header[11];
 
     const uint8_t rc = setup_info(TYPE, &fi);
-    if (*TYPE == 6 || *TYPE == 7)
+    if (*TYPE == TYPE_CHART_INFO || *TYPE == TYPE_GIF_INFO)
         return -1;
     if (rc != 0)
         return int8_t(rc);
-    if (*TYPE == 14)
+    if (*TYPE == TYPE_MOTIF_SIZE)
         return 0;
     const uint8_t type = *TYPE;
-    if (type == 18)
+    if (type == TYPE_PRINTER_GLYPHS)
         *wait = openWait(prompts[3], 1);
 
     // A motif being placed keeps the chart's colours: its tables are read past.
     uint8_t scratch_palette[768];
-    uint8_t *palette = type == 13 ? scratch_palette : fi.palette;
-    const bool new_chart = type == 1 || type == 2 || type == 15;
+    uint8_t *palette = type == TYPE_PLACE_MOTIF ? scratch_palette : fi.palette;
+    const bool new_chart = type == TYPE_GIF || type == TYPE_CHART || type == TYPE_MOTIF;
     // A new chart's entries past its colour table are white, as a reduction leaves them:
     // the display palette sorts all 256 entries, so a chart file then reopens with the
     // display slots (and symbol colours) it was saved with, whatever was loaded before.
@@ -442,7 +444,7 @@ int8_t read_picture(FILE *fp, uint8_t *TYPE, char **prompts, WINDOW **wait)
     for (;;) {
         const int block = getc(fp);
         if (block == ',') {
-            if (type == 18)
+            if (type == TYPE_PRINTER_GLYPHS)
                 updateWait(*wait, image_number, 255);
             uint8_t image[9];
             if (!read_exact(fp, image, sizeof image))
@@ -456,7 +458,7 @@ int8_t read_picture(FILE *fp, uint8_t *TYPE, char **prompts, WINDOW **wait)
             }
             if (new_chart)
                 Find_darkest_lightest(0);
-            if (type == 2) {
+            if (type == TYPE_CHART) {
                 const uint8_t r = read_chart_data(fp, header);
                 if (r != 0)
                     return int8_t(r);
@@ -466,7 +468,7 @@ int8_t read_picture(FILE *fp, uint8_t *TYPE, char **prompts, WINDOW **wait)
                 return MSG_CUT_SHORT;
             fi.flags = image[8];
             if (new_chart && !*wait)
-                *wait = openWait(prompts[type == 1 ? 0 : type == 2 ? 1 : 2], 1);
+                *wait = openWait(prompts[type == TYPE_GIF ? 0 : type == TYPE_CHART ? 1 : 2], 1);
             const int8_t r = unpackimage(fp, bits, &fi, type, *wait);
             if (r != 0)
                 return r;

@@ -1,9 +1,9 @@
 // features/files/gif_reader.h — reads GIF pictures and chart files into the chart picture (or,
 // for the glyph file and motifs, through another row callback). The caller opens the
 // file in binary mode and closes it; the reader neither opens nor closes it.
-// Load types: 1 GIF as the chart, 2 chart file, 6 chart-file information then 2,
-// 7 GIF information then 1, 13 place a motif, 14 a motif's size only, 15 motif as the
-// chart, 18 printer glyphs (Load_Prt_table gets every image).
+// The load types are those of features/files/file_types.h: TYPE_GIF, TYPE_CHART and
+// TYPE_MOTIF as the chart, TYPE_GIF_INFO and TYPE_CHART_INFO asking first,
+// TYPE_PLACE_MOTIF, TYPE_MOTIF_SIZE, TYPE_PRINTER_GLYPHS (Load_Prt_table gets every image).
 #pragma once
 #include <cstdint>
 #include <cstdio>
@@ -11,7 +11,8 @@
 #include "core/records.h"
 
 // 0 success, -1 cancelled, or a message number (5, 25, 26, 27, 28, 46). May change *TYPE:
-// 6 becomes 2 and 7 becomes 1 when the user confirms the information dialog.
+// TYPE_CHART_INFO becomes TYPE_CHART and TYPE_GIF_INFO TYPE_GIF when the user confirms
+// the information dialog.
 int8_t unpackgif(FILE *fp, uint8_t *TYPE);
 // The row callbacks of load types 1, 2, 15 (Load_Grid) and 13 (Load_and_show). Rows of
 // fi.width indices; neither writes outside the chart picture. Result 0.

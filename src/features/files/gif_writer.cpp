@@ -13,6 +13,7 @@
 #include "core/messages.h"
 #include "core/page_bands.h"
 #include "core/shared_state.h"
+#include "features/files/file_types.h"
 #include "gui/dialogs.h"
 #include "kit/save_file.h"
 
@@ -278,7 +279,7 @@ int write_print_picture(uint8_t TYPE, char **prompts, WINDOW **wait)
 {
     int words, width, height;
     start_this_square = 0;
-    if (TYPE == 12) {
+    if (TYPE == TYPE_PRINTED_CHART) {
         end_this_square = Square_width;
         num_symbols_per_line = int16_t(Square_width / 35 > 0 ? Square_width / 35 : 1);
         words = Square_width < 35 ? 35 : Square_width;
@@ -317,14 +318,14 @@ int write_print_picture(uint8_t TYPE, char **prompts, WINDOW **wait)
     wr.Encode_This = print_chart_source;
     // The picture has a table of its own, white and black; the chart's palette stays.
     static const uint8_t white_black[6] = {255, 255, 255, 0, 0, 0};
-    *wait = openWait(prompts[TYPE == 12 ? 2 : 3], 1);
+    *wait = openWait(prompts[TYPE == TYPE_PRINTED_CHART ? 2 : 3], 1);
     put_screen_and_image("GIF87a", width, height, 1, white_black);
 
     ROWS rows;
     rows.row = dots.get();
     rows.width = width;
     rows.lines = height;
-    rows.first_init = TYPE == 17 ? 3 : 1;
+    rows.first_init = TYPE == TYPE_PRINTED_KEY ? 3 : 1;
     rows.squares = words;
     int rc = compressImage(2, TYPE, *wait, height, rows);
     space_maker = space2 = space3 = dash_maker = nullptr;
@@ -339,11 +340,11 @@ int write_print_picture(uint8_t TYPE, char **prompts, WINDOW **wait)
 // 0 written, -1 out of memory or a type this writer does not make, STOPPED, WRITE_FAILED.
 int write_file(uint8_t TYPE, char **prompts, WINDOW **wait)
 {
-    if (TYPE == 12 || TYPE == 17)
+    if (TYPE == TYPE_PRINTED_CHART || TYPE == TYPE_PRINTED_KEY)
         return write_print_picture(TYPE, prompts, wait);
-    if (TYPE != 3 && TYPE != 4 && TYPE != 15)
+    if (TYPE != TYPE_SAVE_CHART && TYPE != TYPE_SAVE_GIF && TYPE != TYPE_MOTIF)
         return -1;
-    *wait = openWait(TYPE == 3 ? prompts[1] : prompts[0], 1);
+    *wait = openWait(TYPE == TYPE_SAVE_CHART ? prompts[1] : prompts[0], 1);
     wr.Encode_This = next_entry_source;
     // The rows come from the rescaled chart, so the picture has the rescaled size.
     const int width = current_width > 0 ? current_width : 0;
@@ -363,8 +364,9 @@ int write_file(uint8_t TYPE, char **prompts, WINDOW **wait)
         b = 1;
     if (b > 8)
         b = 8;
-    put_screen_and_image(TYPE == 3 ? "PAVV54" : "GIF87a", width, height, b, fi.palette);
-    if (TYPE == 3)
+    put_screen_and_image(TYPE == TYPE_SAVE_CHART ? "PAVV54" : "GIF87a", width, height, b,
+                         fi.palette);
+    if (TYPE == TYPE_SAVE_CHART)
         write_chart_data();
 
     ROWS rows;

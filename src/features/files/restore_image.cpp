@@ -11,6 +11,7 @@
 #include "core/messages.h"
 #include "core/shared_state.h"
 #include "features/files/colour_zero.h"
+#include "features/files/file_types.h"
 #include "features/files/gif_reader.h"
 #include "features/files/picture_import.h"
 #include "gui/dialogs.h"
@@ -41,7 +42,7 @@ uint8_t Restore_current_image()
     }
     GRDISPLAYMOUSE(0);
     // A photograph opens again at the size chosen for it; a failure keeps the chart.
-    const bool imported = current_file_type == 1 && picture_was_imported(input_file_name);
+    const bool imported = current_file_type == TYPE_GIF && picture_was_imported(input_file_name);
     if (imported) {
         fclose(in_file);
         in_file = nullptr;
@@ -66,10 +67,10 @@ uint8_t Restore_current_image()
         return 0;
     }
     mark_chart_saved(input_file_name);
-    if (current_file_type == 1) {
+    if (current_file_type == TYPE_GIF) {
         Offer_colour_zero();
         match_flosses();
-    } else if (current_file_type == 2) {
+    } else if (current_file_type == TYPE_CHART) {
         char first[OVERRIDE_CHARS] = {}, second[OVERRIDE_CHARS] = {};
         char *lines[2] = {first, second};
         Read_from_library(2, "override.pmt", lines, OVERRIDE_CHARS);

@@ -18,12 +18,14 @@
 #include "core/symbol_table.h"
 #include "features/display/full_size_view.h"
 #include "features/files/file_commands.h"
+#include "features/files/file_types.h"
 #include "features/files/gif_reader.h"
 #include "features/files/restore_image.h"
 #include "features/print/chart_print.h"
 #include "features/sizing/rescale.h"
 #include "features/sizing/size_menu.h"
 #include "features/viewer/viewer_box.h"
+#include "features/viewer/viewer_commands.h"
 #include "gui/button.h"
 #include "gui/checkbox.h"
 #include "gui/dialog_loop.h"
@@ -205,22 +207,22 @@ int8_t Do_headers_titles(int mode, uint8_t initialize)
         std::memcpy(world, saved, 4 * sizeof(int16_t));
 
     switch (mode) {
-    case 20:
-    case 30:
+    case VIEWER_SIZE:
+    case VIEWER_SCALE:
         NO_BOX = 1;
         break;
-    case 10:
+    case VIEWER_VIEW:
         NO_BOX = 0;
         set_group(3, BOTTOM - 10, TOP + 10, LEFT - 10, RIGHT + 10);
         reset = true;
         break;
-    case 40:
-    case 60:
+    case VIEWER_EDIT:
+    case VIEWER_PRINT:
         NO_BOX = 0;
         set_group(3, BOTTOM, TOP, LEFT, RIGHT);
         reset = true;
         break;
-    case 50: {
+    case VIEWER_MOTIF: {
         NO_BOX = 0;
         set_group(3, BOTTOM, TOP, LEFT, RIGHT);
         if (initialize) {
@@ -229,7 +231,7 @@ int8_t Do_headers_titles(int mode, uint8_t initialize)
         } else {
             GRDISPLAYMOUSE(1);
             Lib_width = Lib_height = 0;
-            const int16_t rc = Show_file_name(14, 1);
+            const int16_t rc = Show_file_name(TYPE_MOTIF_SIZE, WAY_OPEN);
             GRDISPLAYMOUSE(0);
             if (rc != 0)
                 return int8_t(rc);
@@ -379,7 +381,7 @@ static int save_dialog()
     }
     CloseWindow(&w);
     if (to_file.select)
-        Show_file_name(3, 2);
+        Show_file_name(TYPE_SAVE_CHART, WAY_SAVE);
     if (to_table.select && Save_new_size(current_height, current_width) == -1) {
         Error_message(MSG_RESCALE_FAILED, MSG_ORDINARY);
         Restore_current_image();
@@ -437,7 +439,7 @@ static void place_motif()
     in_file = dos_fopen(input_file_name, "rb");
     int8_t rc = MSG_CANNOT_OPEN;
     if (in_file) {
-        uint8_t type = 13;
+        uint8_t type = TYPE_PLACE_MOTIF;
         // the reader polls for Esc without a wait box
         kit_set_busy(1);
         rc = unpackgif(in_file, &type);
@@ -456,7 +458,7 @@ static void choose_motif()
 {
     GRDISPLAYMOUSE(1);
     Draw_box(1);
-    const int16_t rc = Show_file_name(14, 1);
+    const int16_t rc = Show_file_name(TYPE_MOTIF_SIZE, WAY_OPEN);
     if (rc == 0) {
         box_width = Lib_width;
         box_height = Lib_height;
@@ -500,13 +502,13 @@ static int run_command(int code, int *mode)
 {
     int16_t *world = corner_group(2);
     switch (code) {
-    case 10:
-    case 20:
-    case 30:
-    case 40:
-    case 50:
-    case 60: {
-        if ((code == 10 || code >= 40) && Check_size() == 1)
+    case VIEWER_VIEW:
+    case VIEWER_SIZE:
+    case VIEWER_SCALE:
+    case VIEWER_EDIT:
+    case VIEWER_MOTIF:
+    case VIEWER_PRINT: {
+        if ((code == VIEWER_VIEW || code >= VIEWER_EDIT) && Check_size() == 1)
             commit_rescale();
         if (!NO_BOX)
             Draw_box(1);  // the old mode's box goes; the new mode draws its own
@@ -517,7 +519,7 @@ static int run_command(int code, int *mode)
         show_hint();
         return 0;
     }
-    case 199:
+    case VIEW_LEAVE:
         switch (Check_size()) {
         case 1:
             commit_rescale();
@@ -527,29 +529,29 @@ static int run_command(int code, int *mode)
         default:
             return 1;
         }
-    case 200:
+    case VIEW_PRINT_CHART:
         PRINT_TOP = TOP;
         PRINT_BOTTOM = BOTTOM;
         PRINT_LEFT = LEFT;
         PRINT_RIGHT = RIGHT;
-        print_part(200);
+        print_part(PRINT_WHOLE);
         return 0;
-    case 201: {
+    case VIEW_SCROLL: {
         Draw_box(1);
         const int rc = Scroll_image();
         Draw_box(1);
         return rc;
     }
-    case 202:
-    case 213:
-    case 214:
-    case 216:
-    case 220:
-    case 221:
-    case 222:
-    case 223:
+    case VIEW_MOVE_BOX:
+    case VIEW_MOVE_REGION:
+    case VIEW_COPY_REGION:
+    case VIEW_PLACEMENT_FACTORS:
+    case VIEW_TOP_EDGE:
+    case VIEW_BOTTOM_EDGE:
+    case VIEW_LEFT_EDGE:
+    case VIEW_RIGHT_EDGE:
         return Scroll_box(code);
-    case 203: {
+    case VIEW_GO_TO_BOX: {
         const int16_t *saved = corner_group(4);
         const int dx = world[BOX_RIGHT] - saved[BOX_RIGHT];
         const int dy = world[BOX_TOP] - saved[BOX_TOP];
@@ -559,9 +561,9 @@ static int run_command(int code, int *mode)
         world_ur_y = int16_t(world_ur_y + dy);
         return 1;
     }
-    case 204:
+    case VIEW_SAVE:
         return save_dialog();
-    case 206: {
+    case VIEW_DROP_RESCALE: {
         clear_scale_state();
         current_height = Image_height;
         current_width = Image_width;
@@ -570,40 +572,40 @@ static int run_command(int code, int *mode)
         Draw_box(1);
         return 0;
     }
-    case 207:
-    case 208: {
+    case VIEW_SIZE_AGAIN:
+    case VIEW_SCALE_AGAIN: {
         GRDISPLAYMOUSE(1);
-        const int changed = code == 207 ? Size_menu() : Scale_menu();
+        const int changed = code == VIEW_SIZE_AGAIN ? Size_menu() : Scale_menu();
         whole_screen();
         GRDISPLAYMOUSE(0);
         if (!changed)
             return 0;
-        if (code == 207)
+        if (code == VIEW_SIZE_AGAIN)
             change_pending_size();
         if (Show_new_size() == -1)
             return -1;
         Draw_box(1);
         return 0;
     }
-    case 210:
+    case VIEW_PLACE_MOTIF:
         place_motif();
         return 0;
-    case 211:
+    case VIEW_CHOOSE_MOTIF:
         choose_motif();
         return 0;
-    case 212:
+    case VIEW_RESET_MOTIF_BOX:
         reset_motif_box();
         return 0;
-    case 215: {
+    case VIEW_CLEAR_REGION: {
         const int16_t *screen = corner_group(0);
         edit_corners[0][0] = screen[BOX_TOP];
         edit_corners[0][1] = screen[BOX_LEFT];
         edit_corners[1][0] = int16_t(max_height / 2 - world[BOX_TOP]);
         edit_corners[1][1] = int16_t(max_width / 2 + world[BOX_LEFT]);
-        Save_edited_stuff(215);
+        Save_edited_stuff(VIEW_CLEAR_REGION);
         return 0;
     }
-    case 217: {
+    case VIEW_BOX_SIZE: {
         const std::string size = std::to_string(box_width) + viewer.prompts[PR_WIDE] +
                                  std::to_string(box_height) + viewer.prompts[PR_HIGH];
         copy_cut(viewer.prompts[PR_SCRATCH], VIEW_PROMPT_CHARS, size);
@@ -613,12 +615,12 @@ static int run_command(int code, int *mode)
         whole_screen();
         return 0;
     }
-    case 224:
+    case VIEW_PRINT_BOX:
         PRINT_TOP = world[BOX_TOP] < TOP ? world[BOX_TOP] : TOP;
         PRINT_BOTTOM = world[BOX_BOTTOM] > BOTTOM ? world[BOX_BOTTOM] : BOTTOM;
         PRINT_LEFT = world[BOX_LEFT] > LEFT ? world[BOX_LEFT] : LEFT;
         PRINT_RIGHT = world[BOX_RIGHT] < RIGHT ? world[BOX_RIGHT] : RIGHT;
-        print_part(224);
+        print_part(PRINT_BOX);
         return 0;
     default:
         return 0;
@@ -650,7 +652,7 @@ void View_grid(int for_what)
     GXSETPAGE(0);
     GRCLEARVIEWPORT();
     active_page = 0;
-    if (for_what == 20)
+    if (for_what == VIEWER_SIZE)
         Size_calculations();
 
     int mode = for_what;

@@ -7,7 +7,9 @@
 #pragma once
 #include <cstdint>
 
-void View_grid(int for_what);  // 10 view, 20 size, 30 scale, 40 edit, 50 motif, 60 print
+#include "features/viewer/viewer_commands.h"
+
+void View_grid(int for_what);  // a mode of viewer_commands.h: VIEWER_VIEW ... VIEWER_PRINT
 // 0 fine, -1 the view cannot be drawn, or the picture chooser's non-zero result.
 // initialize 1 brings the view to the box; 2 only loads the mode's menu record.
 int8_t Do_headers_titles(int mode, uint8_t initialize);
