@@ -24,6 +24,7 @@
 #include "kit/gx_display.h"
 #include "kit/gx_draw.h"
 #include "kit/gx_virtual.h"
+#include "shell/program_state.h"
 
 namespace {
 
@@ -322,8 +323,7 @@ int main(int argc, char **argv)
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / "pavlom-colour-bench";
     std::filesystem::create_directories(dir);
-    reset_shared_state();
-    reset_reduce_state();
+    reset_program_state();
     kit_headless_begin("", dir.c_str());
     GXSETDISPLAY(37);
     GXSETMODE(1);

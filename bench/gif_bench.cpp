@@ -16,6 +16,7 @@
 #include "kit/gx_display.h"
 #include "kit/gx_draw.h"
 #include "kit/gx_virtual.h"
+#include "shell/program_state.h"
 
 namespace {
 
@@ -132,7 +133,7 @@ PICTURE &picture(int which)
 
 void setup()
 {
-    reset_shared_state();
+    reset_program_state();
     kit_headless_begin("", "/tmp");
     GXSETDISPLAY(37);
     GXSETMODE(1);

@@ -4,12 +4,13 @@
 #include <cstdio>
 
 #include "core/shared_state.h"
+#include "shell/program_state.h"
 #include "shell/startup.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     static char paths[4][PATH_CHARS];
-    reset_shared_state();
+    reset_program_state();
     library_files_here = paths[0];
     rgb_file_here = paths[1];
     current_directory = paths[2];

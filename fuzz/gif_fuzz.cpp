@@ -12,6 +12,7 @@
 #include "kit/gx_display.h"
 #include "kit/gx_draw.h"
 #include "kit/gx_virtual.h"
+#include "shell/program_state.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ void chart_outline()
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    reset_shared_state();
+    reset_program_state();
     kit_headless_begin("", "/tmp");
     GXSETDISPLAY(37);
     GXSETMODE(1);

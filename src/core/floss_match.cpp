@@ -95,6 +95,11 @@ static struct {
     WINDOW *wait = nullptr;  // the open wait box of the reading
 } reading = {};
 
+void floss_match_reset()
+{
+    reading = {};
+}
+
 static int poll_reading(int k, int n)
 {
     updateWait(reading.wait, k, n);

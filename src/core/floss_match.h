@@ -34,3 +34,5 @@ int Find_nearest_dmc(uint8_t r, uint8_t g, uint8_t b, const DMC_RECORD *dmc_stuf
 using DMC_POLL = int (*)(int k, int n);
 int dmc_read_table(FILE *fp, std::vector<DMC_RECORD> *records, DMC_POLL poll,
                    uint8_t *fault = nullptr);
+// Back to the start state (no wait box of a reading); for start-up and tests.
+void floss_match_reset();

@@ -32,6 +32,11 @@ static struct {
     int menu_open = -1;  // the drop-down menu on the screen, -1 when none
 } input = {};
 
+void input_reset()
+{
+    input = {};
+}
+
 int shown_menu()
 {
     return input.menu_open;

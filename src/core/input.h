@@ -56,3 +56,5 @@ int shown_menu();
 
 // Edit-field filter of the number fields: ch when it is a decimal digit, else 0.
 int isnumber(int ch);
+// Back to the start state (no menu on the screen); for start-up and tests.
+void input_reset();

@@ -38,6 +38,11 @@ static struct {
     int exit_status = 0;       // 1 once a fatal failure was reported
 } shown = {};
 
+void messages_reset()
+{
+    shown = {};
+}
+
 static const char *skip_spaces(const char *s)
 {
     while (*s == ' ')

@@ -100,3 +100,5 @@ void release_program();
 int shown_message();
 const char *shown_message_text();  // its lines joined by " / ", "" when none
 int shown_help();
+// Back to the start state (no message or help page shown); for start-up and tests.
+void messages_reset();

@@ -23,6 +23,11 @@ static struct {
     int row = 0;  // dot row of the glyph being filled
 } glyph = {};
 
+void symbol_table_reset()
+{
+    glyph = {};
+}
+
 void init_big_table()
 {
     std::vector<uint8_t> zero(size_t(max_width > 0 ? max_width : 1), 0);

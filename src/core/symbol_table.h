@@ -15,3 +15,5 @@ int builtin_symbol_code(int index);
 void init_big_table();  // clears all_symbols; NUM_OF_SYMBOLS := 0; Esc quits the program
 // Row callback of load type 18; only the first 10 dots of the first 10 rows count. 0.
 int Load_Prt_table(uint8_t *pixels, int line, int RESET_STUFF);
+// Back to the start state (the glyph row counter); for start-up and tests.
+void symbol_table_reset();

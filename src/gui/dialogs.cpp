@@ -148,6 +148,11 @@ static struct {
     int64_t steps = -1;
 } wait_bar;
 
+void dialogs_reset()
+{
+    wait_bar = {};
+}
+
 WINDOW *openWait(const char *s, uint8_t ESC_MSG)
 {
     GRDISPLAYMOUSE(0);

@@ -19,3 +19,5 @@ int GUI_GetKey();  // waits; extended keys as 256 + scan code
 // At most one waiting key for the dialog w; behind the dialog pass it sees no typed
 // character while a field is edited.
 void Dialog_Keyboard(WINDOW *w);
+// Back to the start state (no wait bar); for start-up and tests.
+void dialogs_reset();

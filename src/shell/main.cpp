@@ -26,6 +26,7 @@
 #include "shell/command_line.h"
 #include "shell/commands.h"
 #include "shell/install_places.h"
+#include "shell/program_state.h"
 #include "shell/startup.h"
 #include "shell/state_dump.h"
 #include "shell/undo_commands.h"
@@ -133,7 +134,7 @@ int main(int argc, char **argv)
     default:
         break;
     }
-    reset_shared_state();
+    reset_program_state();
     // A limit on the size of files is a write that fails (and a message), not the end.
     std::signal(SIGXFSZ, SIG_IGN);
     if (kit_start(argc, argv) != 0)

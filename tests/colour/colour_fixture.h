@@ -23,6 +23,7 @@
 #include "kit/gx_mouse.h"
 #include "kit/gx_text.h"
 #include "kit/gx_virtual.h"
+#include "shell/program_state.h"
 
 namespace colourtest {
 
@@ -46,9 +47,7 @@ class Chart : public ::testing::Test {
     void begin(int width, int height)
     {
         GXDESTROYVIRTUAL(&all_symbols);
-        reset_shared_state();
-        reset_reduce_state();
-        gx_convert_reset();
+        reset_program_state();
         out_dir = testout::dir("colour");
         script("");
         ASSERT_EQ(programtest::display(37), 0);

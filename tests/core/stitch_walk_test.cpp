@@ -22,7 +22,6 @@ class StitchWalk : public ::testing::Test {
     {
         const auto out = testout::dir("core");
         ASSERT_EQ(programtest::begin("", out.c_str()), 0);
-        page_bands_reset();
         ASSERT_EQ(programtest::display(37), 0);
         ASSERT_EQ(programtest::chart_picture(16, 16, &row), 0);
         std::vector<uint8_t> cells(16);

@@ -26,6 +26,7 @@
 #include "kit/gx_draw.h"
 #include "kit/gx_text.h"
 #include "kit/gx_virtual.h"
+#include "shell/program_state.h"
 
 namespace filestest {
 
@@ -161,10 +162,7 @@ class Files : public ::testing::Test {
     void begin(int width, int height)
     {
         GXDESTROYVIRTUAL(&all_symbols);
-        reset_shared_state();
-        gif_reader_reset();
-        gif_writer_reset();
-        page_bands_reset();
+        reset_program_state();
         out_dir = testout::dir("files");
         script("");
         ASSERT_EQ(programtest::display(37), 0);

@@ -5,10 +5,11 @@
 #include "core/grid_geometry.h"
 #include "core/shared_state.h"
 #include "grid_screen.h"
+#include "shell/program_state.h"
 
 TEST(Outline, EvenAndOddSizes)
 {
-    reset_shared_state();
+    reset_program_state();
     max_width = 640;
     max_height = 480;
     const struct {
@@ -42,7 +43,7 @@ TEST(Outline, WholePictureOfAnySize)
         int w, h;
     } sizes[] = {{640, 480}, {321, 241}, {1, 1}, {2, 3}, {999, 1000}};
     for (const auto &c : sizes) {
-        reset_shared_state();
+        reset_program_state();
         max_width = int16_t(c.w);
         max_height = int16_t(c.h);
         whole_picture_outline();

@@ -12,7 +12,7 @@ struct GRID_SCREEN {
     std::string out_dir;  // the headless output folder of this test
 };
 
-// reset_shared_state, the headless kit with script, the display dtype and everything
+// reset_program_state, the headless kit with script, the display dtype and everything
 // start-up would set; the palette is the test's (fi.palette), symbols are the built-in ones.
 void grid_screen_begin(GRID_SCREEN *s, const char *script = "", int dtype = 37);
 void grid_screen_end(GRID_SCREEN *s);

@@ -17,6 +17,7 @@
 #include "features/files/gif_reader.h"
 #include "grid_screen.h"
 #include "kit/gx_text.h"
+#include "shell/program_state.h"
 
 namespace fs = std::filesystem;
 
@@ -138,7 +139,7 @@ TEST(ShippedGlyphFile, OurReaderFillsEverySlot)
 
 TEST(GlyphTable, OnlyTenDotsOfTenRowsCount)
 {
-    reset_shared_state();
+    reset_program_state();
     for (int n = 0; n < 10; ++n)
         print_symbols[n] = int16_t(0x200 >> n);
     std::vector<uint8_t> row(12, 1);

@@ -18,6 +18,7 @@
 #include "kit/gx_draw.h"
 #include "kit/gx_mouse.h"
 #include "kit/gx_text.h"
+#include "shell/program_state.h"
 
 namespace guitest {
 
@@ -70,7 +71,7 @@ class GuiKit : public ::testing::Test {
   protected:
     void SetUp() override
     {
-        reset_shared_state();
+        reset_program_state();
         out_dir = testout::dir("gui");
         ASSERT_EQ(programtest::display(37), 0);
         script("");

@@ -14,6 +14,7 @@
 #include "kit/gx_text.h"
 #include "kit/gx_virtual.h"
 #include "kit/screen.h"
+#include "shell/program_state.h"
 
 namespace gfxtest {
 
@@ -27,7 +28,7 @@ class Screen : public ::testing::Test {
         ASSERT_EQ(GXSETDISPLAY(37), gxSUCCESS);
         ASSERT_EQ(GXSETMODE(1), gxSUCCESS);
         gx_draw_reset();
-        gx_text_reset();
+        reset_program_state();
     }
     void TearDown() override { GXSETMODE(0); }
 

@@ -22,6 +22,7 @@
 #include "kit/gx_draw.h"
 #include "kit/gx_text.h"
 #include "kit/gx_virtual.h"
+#include "shell/program_state.h"
 
 namespace printtest {
 
@@ -45,8 +46,7 @@ class Print : public ::testing::Test {
     void begin(int width, int height)
     {
         GXDESTROYVIRTUAL(&all_symbols);
-        reset_shared_state();
-        page_bands_reset();
+        reset_program_state();
         out_dir = testout::dir("print");
         script("");
         ASSERT_EQ(programtest::display(37), 0);

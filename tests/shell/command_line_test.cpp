@@ -10,6 +10,7 @@
 #include "core/shared_state.h"
 #include "headless_run.h"
 #include "kit/dos_files.h"
+#include "shell/program_state.h"
 #include "shell/startup.h"
 
 namespace {
@@ -47,7 +48,7 @@ TEST(CommandLetters, EachLetterAndItsCase)
         {{"left"}, -1, 0, 1, "L as the first letter of a word"},
     };
     for (const auto &c : cases) {
-        reset_shared_state();
+        reset_program_state();
         Args a(c.args);
         const uint8_t leftie = read_command_letters(a.argc(), a.argv.data());
         EXPECT_EQ(videomode, c.videomode) << c.why;
@@ -73,7 +74,7 @@ TEST(StartDirectories, PathsEndInBackslashAndFoldersAreMade)
     char dos[DOS_MAXPATH] = {};
     ASSERT_EQ(dos_from_host_path(host.c_str(), dos, sizeof dos), 0);
 
-    reset_shared_state();
+    reset_program_state();
     set_up_directories(dos);
     const std::string start = std::string(dos) + "\\";
     EXPECT_EQ(std::string(files_here), start);

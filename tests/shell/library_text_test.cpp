@@ -9,6 +9,7 @@
 #include "headless_run.h"
 #include "kit/dos_files.h"
 #include "kit/gx_library.h"
+#include "shell/program_state.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ class LibraryStrings : public ::testing::Test {
   protected:
     void SetUp() override
     {
-        reset_shared_state();
+        reset_program_state();
         dir = headless::make_start_dir("strings");
         char dos[DOS_MAXPATH] = {};
         ASSERT_EQ(dos_from_host_path((dir / "pavlom.gxl").c_str(), dos, sizeof dos), 0);

@@ -23,6 +23,7 @@
 #include "kit/gx_mouse.h"
 #include "kit/gx_text.h"
 #include "kit/gx_virtual.h"
+#include "shell/program_state.h"
 
 namespace sizingtest {
 
@@ -61,7 +62,7 @@ class Sizing : public ::testing::Test {
     {
         GXDESTROYVIRTUAL(&all_symbols);
         GXCLOSELIB(&pavlom_lib);
-        reset_shared_state();
+        reset_program_state();
         out_dir = testout::dir("sizing");
         ASSERT_EQ(programtest::display(37), 0);
         script("");

@@ -16,15 +16,16 @@
 #include "kit/backend.h"
 #include "kit/gx_draw.h"
 #include "kit/gx_virtual.h"
+#include "shell/program_state.h"
 #include "shell/startup.h"
 
 namespace programtest {
 
-// reset_shared_state and the headless kit on script, writing its output into out_dir;
+// reset_program_state and the headless kit on script, writing its output into out_dir;
 // the kit's result (0, or the failure of a bad script line).
 inline int begin(const char *script, const char *out_dir)
 {
-    reset_shared_state();
+    reset_program_state();
     return kit_headless_begin(script, out_dir);
 }
 

@@ -23,6 +23,7 @@
 #include "gui/window.h"
 #include "kit/backend.h"
 #include "kit/gx_virtual.h"
+#include "shell/program_state.h"
 
 namespace {
 
@@ -270,7 +271,7 @@ TEST_F(SuperList, NumberFieldHoldsFourDigits)
 
 TEST(Duplicates, EveryEntryTakesTheFirstIndexOfItsFloss)
 {
-    reset_shared_state();
+    reset_program_state();
     const uint8_t census[] = {2, 5, 9, 11, 20, 21, 30, 40};
     const int16_t floss[] = {300, 310, 321, 300, 310, 666, 909, 310};
     total_num_symbols = 8;

@@ -340,6 +340,12 @@ static struct {
     int shown_count = 0;
 } layout_job = {};
 
+void printer_setup_reset()
+{
+    ps = PRINTER_STATE{};
+    layout_job = {};
+}
+
 const char *shown_dpi_estimate(int k)
 {
     if (!layout_job.shown || k < 0 || k >= layout_job.shown_count)

@@ -82,3 +82,5 @@ int printer_failed();
 
 // 0 for codes below 32 or above 126, otherwise the character in upper case.
 int istext(int c);
+// Back to the start state (no failed byte, no estimates shown); for start-up and tests.
+void printer_setup_reset();

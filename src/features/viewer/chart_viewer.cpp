@@ -48,6 +48,11 @@ static struct {
     int16_t place_row = 0;
 } viewer = {};
 
+void chart_viewer_reset()
+{
+    viewer = {};
+}
+
 int16_t *corner_group(int g)
 {
     return &reinterpret_cast<int16_t *>(corners)[4 * g];

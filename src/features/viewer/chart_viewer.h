@@ -23,3 +23,5 @@ int view_screen_y(int y);
 // Group 0 from the world box (group 2): its top and left mapped, bottom and right at
 // box_height and box_width from them; group 1 := group 0.
 void box_to_screen();
+// Back to the start state (prompts and the motif placing corner); for start-up and tests.
+void chart_viewer_reset();
