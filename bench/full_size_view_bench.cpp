@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <vector>
 
-#include "../tests/support/program_fixture.h"
 #include "core/shared_state.h"
 #include "features/display/full_size_view.h"
 #include "features/sizing/rescale.h"
+#include "support/program_fixture.h"
 
 static std::vector<uint8_t> row;
 

@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <vector>
 
-#include "../tests/support/program_fixture.h"
 #include "core/grid_geometry.h"
 #include "core/palette.h"
 #include "core/shared_state.h"
@@ -12,6 +11,7 @@
 #include "gui/window.h"
 #include "kit/gx_virtual.h"
 #include "shell/startup.h"
+#include "support/program_fixture.h"
 
 static std::vector<uint8_t> row;
 

@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <string>
 
-#include "../tests/support/program_fixture.h"
 #include "core/shared_state.h"
 #include "features/print/pdf_chart.h"
 #include "kit/gx_library.h"
+#include "support/program_fixture.h"
 
 static PDF_CHART chart;
 static std::string out_dos, out_host;

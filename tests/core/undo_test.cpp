@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 #include <vector>
 
-#include "../support/program_fixture.h"
-#include "../support/test_out_dir.h"
+#include "support/program_fixture.h"
+#include "support/test_out_dir.h"
 #include "core/shared_state.h"
 #include "core/undo.h"
 #include "kit/gx_virtual.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "../shell/headless_run.h"
+#include "support/headless_run.h"
 
 namespace {
 

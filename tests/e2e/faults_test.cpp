@@ -14,7 +14,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "../shell/headless_run.h"
+#include "support/headless_run.h"
 
 namespace fs = std::filesystem;
 using headless::num;

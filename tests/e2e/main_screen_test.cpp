@@ -9,8 +9,8 @@
 #include <iterator>
 #include <string>
 
-#include "../shell/headless_run.h"
 #include "kit/dos_files.h"
+#include "support/headless_run.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "../shell/headless_run.h"
 #include "features/files/colour_zero.h"
+#include "support/headless_run.h"
 
 namespace {
 

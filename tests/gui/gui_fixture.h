@@ -8,8 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "../support/program_fixture.h"
-#include "../support/test_out_dir.h"
 #include "core/shared_state.h"
 #include "gui/menubar.h"
 #include "gui/window.h"
@@ -19,6 +17,8 @@
 #include "kit/gx_mouse.h"
 #include "kit/gx_text.h"
 #include "shell/program_state.h"
+#include "support/program_fixture.h"
+#include "support/test_out_dir.h"
 
 namespace guitest {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <unistd.h>
 
-#include "../shell/headless_run.h"
 #include "shell/install_places.h"
+#include "support/headless_run.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <sstream>
 #include <string>
 
-#include "../shell/headless_run.h"
 #include "kit/dos_files.h"
+#include "support/headless_run.h"
 
 using namespace headless;
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "../shell/headless_run.h"
+#include "support/headless_run.h"
 
 namespace fs = std::filesystem;
 

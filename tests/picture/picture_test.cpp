@@ -11,15 +11,15 @@
 #include <string>
 #include <vector>
 
-#include "../shell/headless_run.h"
-#include "../support/program_fixture.h"
-#include "../support/test_out_dir.h"
 #include "core/messages.h"
 #include "core/shared_state.h"
 #include "features/files/picture_import.h"
 #include "gui/file_chooser.h"
 #include "kit/backend.h"
 #include "kit/dos_files.h"
+#include "support/headless_run.h"
+#include "support/program_fixture.h"
+#include "support/test_out_dir.h"
 
 namespace fs = std::filesystem;
 

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "core/shared_state.h"
-#include "headless_run.h"
 #include "kit/dos_files.h"
 #include "shell/program_state.h"
 #include "shell/startup.h"
+#include "support/headless_run.h"
 
 namespace {
 

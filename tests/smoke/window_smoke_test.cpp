@@ -15,7 +15,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "../kit_input/kit_test_files.h"
+#include "support/kit_test_files.h"
 
 #ifndef WINDOW_PROBE
 #define WINDOW_PROBE PAVLOM_BINARY_DIR "/tools/window_probe"
