@@ -72,9 +72,9 @@ class ShippedLibrary : public ::testing::Test {
   protected:
     void SetUp() override
     {
-        if (entry_file("headers.hdr").empty() ||
-            !fs::exists(fs::path(PAVLOM_RUN_DIR) / "pavlom.gxl"))
-            GTEST_SKIP() << "the library has not landed yet";
+        ASSERT_FALSE(entry_file("headers.hdr").empty()) << "no headers.hdr in data/library";
+        ASSERT_TRUE(fs::exists(fs::path(PAVLOM_RUN_DIR) / "pavlom.gxl"))
+            << "no library in the start directory";
     }
 };
 

@@ -38,9 +38,21 @@ TEST_F(GuiKit, MessageWindowFollowsTheText)
 
 TEST_F(GuiKit, MessageEndsOnAClickOnOK)
 {
-    script("click 220 110\n");
-    message("twenty characters!!!");
-    SUCCEED();
+    // A press that misses OK leaves the box up (a box still open when the script is used
+    // up fails the test); the click on OK closes it and restores the screen.
+    const char *scripts[] = {"click 220 110\n", "click 300 80\nstate open\nclick 220 110\n"};
+    for (const char *text : scripts) {
+        pattern();
+        const auto before = screen();
+        probe().clear();
+        script(text);
+        message("twenty characters!!!");
+        EXPECT_TRUE(screen() == before) << text << ": closed";
+        if (std::string(text).find("state") != std::string::npos) {
+            ASSERT_FALSE(probe().empty()) << text;
+            EXPECT_FALSE(probe() == before) << text << ": still open after the miss";
+        }
+    }
 }
 
 TEST_F(GuiKit, YesNoAnswers)

@@ -20,8 +20,8 @@ const char kPicture[] = "\x47\x49\x46\x38\x37\x61\x03\x00\x02\x00\x81\x00\x00\xc
 
 TEST(LongNames, PictureOpensThroughItsAlias)
 {
-    if (!fs::exists(fs::path(PAVLOM_RUN_DIR) / "pavlom.gxl"))
-        GTEST_SKIP() << "no library in the start directory";
+    ASSERT_TRUE(fs::exists(fs::path(PAVLOM_RUN_DIR) / "pavlom.gxl"))
+        << "no library in the start directory";
     const fs::path dir = headless::make_start_dir("longnames", true);
     std::ofstream(dir / "My Holiday Picture.gif", std::ios::binary)
         .write(kPicture, sizeof kPicture - 1);

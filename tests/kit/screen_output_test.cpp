@@ -52,8 +52,7 @@ class ScreenOutput : public testing::Test {
 
 TEST_F(ScreenOutput, ScreenshotShowsThePageThroughThePalette)
 {
-    if (access("/usr/bin/python3", X_OK) != 0)
-        GTEST_SKIP() << "no /usr/bin/python3";
+    ASSERT_EQ(access("/usr/bin/python3", X_OK), 0) << "no /usr/bin/python3 (make deps installs it)";
     // Distinct red, green and blue catch swapped channels; 63 must become full 255.
     GXSETPALETTERGB(0, 0, 0, 0);
     GXSETPALETTERGB(7, 63, 32, 1);

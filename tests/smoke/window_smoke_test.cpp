@@ -125,11 +125,10 @@ struct Session {
 
 TEST(SmokeWindow, ShowsThePageAndTakesAKeyAndAClick)
 {
+    // make deps installs every one of them
     for (const char *program : {"Xvfb", "xdotool", "import"})
-        if (!have(program))
-            GTEST_SKIP() << program << " is not installed";
-    if (access("/usr/bin/python3", X_OK) != 0)
-        GTEST_SKIP() << "no /usr/bin/python3";
+        ASSERT_TRUE(have(program)) << program << " is not installed";
+    ASSERT_EQ(access("/usr/bin/python3", X_OK), 0) << "no /usr/bin/python3";
     Session s;
     char dir_pattern[] = "/tmp/pavlom_smoke_XXXXXX";
     ASSERT_NE(mkdtemp(dir_pattern), nullptr);

@@ -90,11 +90,10 @@ TEST_F(SizingProgram, SizeTitleSetsANewSizeForAnOpenedPicture)
     EXPECT_EQ(headless::num(s, "NUM_OF_SYMBOLS"), 5);
     EXPECT_EQ(headless::num(s, "Evenweave"), 18);
     EXPECT_EQ(headless::num(s, "Strands"), 4);
-    // While the viewer previews the new size, it is the pending size.
-    if (headless::num(s, "SHOWING") == 3) {
-        EXPECT_EQ(headless::num(s, "current_width"), 6);
-        EXPECT_EQ(headless::num(s, "current_height"), 4);
-    }
+    // The viewer previews the new size, the pending size.
+    ASSERT_EQ(headless::num(s, "SHOWING"), 3) << "the viewer is open";
+    EXPECT_EQ(headless::num(s, "current_width"), 6);
+    EXPECT_EQ(headless::num(s, "current_height"), 4);
 }
 
 TEST_F(SizingProgram, AltSDoublesAnOpenedPicture)
@@ -109,8 +108,7 @@ TEST_F(SizingProgram, AltSDoublesAnOpenedPicture)
     EXPECT_EQ(headless::num(s, "Image_width"), 3);
     EXPECT_EQ(headless::num(s, "Image_height"), 2);
     EXPECT_EQ(headless::num(s, "NUM_OF_SYMBOLS"), 5);
-    if (headless::num(s, "SHOWING") != 3)
-        return;
+    ASSERT_EQ(headless::num(s, "SHOWING"), 3) << "the viewer is open";
     // The full-size view: every stitch a 2 x 2 block in its own colour.
     const auto shot = headless::read_png(r.out / "view.png");
     ASSERT_EQ(shot.width, 640);
@@ -134,8 +132,8 @@ TEST_F(SizingProgram, LeavingTheViewerKeepsOrDropsTheNewSize)
                                     "key Enter\nkey Enter\nclick 80 177\nclick 20 227\n";
     const auto kept = headless::run(dir, to_question + "key Y\nstate end\n");
     EXPECT_EQ(kept.status, 0);
-    if (headless::num(headless::read_state(kept.out / "inview.txt"), "SHOWING") != 3)
-        return;
+    ASSERT_EQ(headless::num(headless::read_state(kept.out / "inview.txt"), "SHOWING"), 3)
+        << "the viewer is open";
     const auto s = headless::read_state(kept.out / "end.txt");
     EXPECT_EQ(headless::num(s, "SHOWING"), 1);
     EXPECT_EQ(headless::num(s, "Image_width"), 6);
@@ -170,8 +168,7 @@ TEST_F(SizingProgram, ANewSizeFromTheSizeTitleIsKeptThroughTheViewer)
                                           "click 80 177\nclick 20 227\nkey Y\nstate end\n");
     EXPECT_EQ(r.status, 0);
     const auto in = headless::read_state(r.out / "inview.txt");
-    if (headless::num(in, "SHOWING") != 3)
-        return;
+    ASSERT_EQ(headless::num(in, "SHOWING"), 3) << "the viewer is open";
     EXPECT_EQ(headless::num(in, "current_width"), 7);
     EXPECT_EQ(headless::num(in, "current_height"), 5);
     const auto s = headless::read_state(r.out / "end.txt");
