@@ -20,6 +20,7 @@
 #include "core/shared_state.h"
 #include "core/start_files.h"
 #include "features/files/file_commands.h"
+#include "features/files/file_types.h"
 #include "features/print/census.h"
 #include "features/print/pdf_dialog.h"
 #include "features/print/print_layout.h"
@@ -406,7 +407,7 @@ void Print_it(int option)
     if (to_pdf.select || to_queue.select)
         Print_pdf(to_queue.select ? PDF_TO_QUEUE : PDF_TO_FILE);
     else if (to_gif.select)
-        Show_file_name(uint8_t(option), 2);
+        Show_file_name(uint8_t(option), WAY_SAVE);
     else if (to_printer.select)
         Print_Chart(uint8_t(option));
 }

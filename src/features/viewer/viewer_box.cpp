@@ -15,6 +15,7 @@
 #include "core/shared_state.h"
 #include "features/display/full_size_view.h"
 #include "features/viewer/chart_viewer.h"
+#include "features/viewer/viewer_commands.h"
 #include "gui/scrollbar.h"
 #include "gui/window.h"
 #include "kit/backend.h"
@@ -399,9 +400,9 @@ int Save_edited_stuff(int type_of_edit)
     if (w < 0 || h < 0 || !this_row)
         return 0;
     std::vector<uint8_t> buffer(size_t(w) + 1, 0);
-    const bool clear = type_of_edit == 215;
-    const bool removes = type_of_edit == 213 || clear;
-    const bool writes = type_of_edit == 213 || type_of_edit == 214;
+    const bool clear = type_of_edit == VIEW_CLEAR_REGION;
+    const bool removes = type_of_edit == VIEW_MOVE_REGION || clear;
+    const bool writes = type_of_edit == VIEW_MOVE_REGION || type_of_edit == VIEW_COPY_REGION;
     const int src_y = edit_corners[0][0], src_x = edit_corners[0][1];
     const int dst_y = edit_corners[0][2], dst_x = edit_corners[0][3];
     const int src_row = edit_corners[1][0], src_col = edit_corners[1][1];
