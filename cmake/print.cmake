@@ -1,5 +1,5 @@
 # Printing: the default printer description pavlompt.cfg (an HP PCL raster printer) in
-# the start directory, and the printer-description fuzzer.
+# the start directory, the printer-description fuzzer and the row source benchmark.
 add_custom_command(
   OUTPUT ${PAVLOM_RUN_DIR}/pavlompt.cfg
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/data/printers/hp-pcl.cfg ${PAVLOM_RUN_DIR}/pavlompt.cfg
@@ -16,3 +16,4 @@ find_package(Cups REQUIRED)
 target_link_libraries(pavlom_print PUBLIC PkgConfig::CAIRO Cups::Cups)
 
 pavlom_add_bench(pdf_bench bench/pdf_bench.cpp)
+pavlom_add_bench(row_source_bench bench/row_source_bench.cpp)

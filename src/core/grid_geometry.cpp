@@ -9,12 +9,6 @@
 #include "gui/window.h"
 #include "kit/gx_draw.h"
 
-// The walk's periods count source stitches from 1; a period of 0 never matches.
-static bool multiple(int n, int period)
-{
-    return period != 0 && n % period == 0;
-}
-
 void whole_picture_outline()
 {
     Image_height = current_height = max_height;
@@ -87,11 +81,13 @@ void Calculate_Gauge()
 
 void stitch_walk_begin(STITCH_WALK *w, int axis, int s)
 {
-    stitch_walk_between(w, axis, s, axis == WALK_COLUMNS ? end_col : end_row);
+    *w = stitch_walk_between(axis, s, axis == WALK_COLUMNS ? end_col : end_row);
 }
 
-void stitch_walk_between(STITCH_WALK *w, int axis, int s, int last)
+STITCH_WALK stitch_walk_between(int axis, int s, int last)
 {
+    STITCH_WALK walk;
+    STITCH_WALK *w = &walk;
     w->n = 1;
     w->m = s;
     w->end = last;
@@ -110,64 +106,38 @@ void stitch_walk_between(STITCH_WALK *w, int axis, int s, int last)
         w->grow = (change_size & 0x30) == 0x10;
         w->shrink = (change_size & 0x30) == 0x20;
     }
+    return walk;
 }
 
-static void skip(STITCH_WALK *w)
+void stitch_walk_drop(STITCH_WALK *w)
 {
-    ++w->m;
-    ++w->n;
-}
-
-// Steps 4 to 6 of a walk step: over the block, past the dropped sources, to the next.
-static void advance(STITCH_WALK *w)
-{
-    if (w->down > 0) {
-        w->n += w->down;
-        w->m += w->down - 1;
-    } else {
-        w->n += 1;
+    if (w->period_2 == 0) {
+        if (stitch_walk_multiple(w->n, w->period)) {
+            ++w->m;
+            ++w->n;
+        }
+        return;
     }
-    if (w->shrink) {
-        if (w->period_2 != 0) {
-            // Repeats until a pass drops nothing; a walk past its end has nothing left
-            // to drop (a period of 1 would otherwise never stop).
-            bool dropped = true;
-            while (dropped && w->m <= w->end) {
-                dropped = false;
-                if (multiple(w->n, w->period_2)) {
-                    const bool also = multiple(w->n, w->period);
-                    if (also)
-                        skip(w);
-                    skip(w);
-                    dropped = true;
-                } else if (multiple(w->n, w->period)) {
-                    skip(w);
-                    dropped = true;
-                }
+    // Repeats until a pass drops nothing; a walk past its end has nothing left to drop
+    // (a period of 1 would otherwise never stop).
+    bool dropped = true;
+    while (dropped && w->m <= w->end) {
+        dropped = false;
+        if (stitch_walk_multiple(w->n, w->period_2)) {
+            const bool also = stitch_walk_multiple(w->n, w->period);
+            if (also) {
+                ++w->m;
+                ++w->n;
             }
-        } else if (multiple(w->n, w->period)) {
-            skip(w);
+            ++w->m;
+            ++w->n;
+            dropped = true;
+        } else if (stitch_walk_multiple(w->n, w->period)) {
+            ++w->m;
+            ++w->n;
+            dropped = true;
         }
     }
-    ++w->m;
-}
-
-int stitch_walk_next(STITCH_WALK *w, int *source, int *times)
-{
-    if (w->m > w->end)
-        return 0;
-    *source = w->m;
-    int t = w->up > 0 ? w->up : 1;
-    if (w->grow) {
-        // n is tested before it advances: the walk's first source is position 1.
-        if (multiple(w->n, w->period))
-            ++t;
-        if (w->period_2 != 0 && multiple(w->n, w->period_2))
-            ++t;
-    }
-    *times = t;
-    advance(w);
-    return 1;
 }
 
 static int16_t snapped_start(int axis, int from, int view_start)
@@ -175,7 +145,7 @@ static int16_t snapped_start(int axis, int from, int view_start)
     STITCH_WALK w;
     stitch_walk_begin(&w, axis, from);
     while (w.m < view_start && w.m <= w.end)
-        advance(&w);
+        stitch_walk_advance(&w);
     return int16_t(w.m);
 }
 

@@ -39,7 +39,53 @@ struct STITCH_WALK {
     bool grow, shrink;
 };
 void stitch_walk_begin(STITCH_WALK *w, int axis, int s);
-// The same walk from source s to source last instead of end_col (end_row).
-void stitch_walk_between(STITCH_WALK *w, int axis, int s, int last);
+// The same walk from source s to source last instead of end_col (end_row). Returned by
+// value, so that a caller's walk can stay in registers.
+STITCH_WALK stitch_walk_between(int axis, int s, int last);
 // 1 with the step's source and its output count, 0 when the walk has ended.
-int stitch_walk_next(STITCH_WALK *w, int *source, int *times);
+inline int stitch_walk_next(STITCH_WALK *w, int *source, int *times);
+// The walk moved on past its next source without emitting it.
+inline void stitch_walk_advance(STITCH_WALK *w);
+
+// The steps are inline: the row sources call them once per stitch, and with the walk
+// held in registers the stitches they store cannot make it be read again.
+inline bool stitch_walk_multiple(int n, int period)
+{
+    // The walk's periods count source stitches from 1; a period of 0 never matches.
+    return period != 0 && n % period == 0;
+}
+
+// The sources a shrinking walk drops after a step (out of line: most walks never shrink).
+void stitch_walk_drop(STITCH_WALK *w);
+
+inline void stitch_walk_advance(STITCH_WALK *w)
+{
+    // Over the block, past the dropped sources, to the next.
+    if (w->down > 0) {
+        w->n += w->down;
+        w->m += w->down - 1;
+    } else {
+        w->n += 1;
+    }
+    if (w->shrink)
+        stitch_walk_drop(w);
+    ++w->m;
+}
+
+inline int stitch_walk_next(STITCH_WALK *w, int *source, int *times)
+{
+    if (w->m > w->end)
+        return 0;
+    *source = w->m;
+    int t = w->up > 0 ? w->up : 1;
+    if (w->grow) {
+        // n is tested before it advances: the walk's first source is position 1.
+        if (stitch_walk_multiple(w->n, w->period))
+            ++t;
+        if (w->period_2 != 0 && stitch_walk_multiple(w->n, w->period_2))
+            ++t;
+    }
+    *times = t;
+    stitch_walk_advance(w);
+    return 1;
+}

@@ -69,22 +69,23 @@ int Next_row(int re_init, uint8_t *save_row, int row_bytes)
 
     GXGETVIRTUALSCANLINE(&all_symbols, pb.j, this_row);
     // The repeats are the ones taken when the area's walk began.
-    STITCH_WALK cols;
-    stitch_walk_between(&cols, WALK_COLUMNS, start_printing_i, end_printing_i);
+    STITCH_WALK cols = stitch_walk_between(WALK_COLUMNS, start_printing_i, end_printing_i);
     cols.up = pb.num_symbols;
+    // Held in locals: a store into save_row could otherwise be taken to change them.
+    const uint8_t *const cells = this_row;
+    const int width = max_width;
     int out = 0, i = 0, times = 0;
     while (out < limit && stitch_walk_next(&cols, &i, &times)) {
-        if (i < 0 || i >= max_width)
+        if (i < 0 || i >= width)
             break;
-        const uint8_t v = this_row[i];
+        const uint8_t v = cells[i];
         for (; times > 0 && out < limit; times--)
             save_row[out++] = v;
     }
     pb.last_written = out;
 
     // The row walk goes on from where the previous call left it.
-    STITCH_WALK rows;
-    stitch_walk_between(&rows, WALK_ROWS, pb.j, end_printing_j);
+    STITCH_WALK rows = stitch_walk_between(WALK_ROWS, pb.j, end_printing_j);
     rows.n = pb.adjust_rows_now;
     rows.up = pb.num_rows_to_do;
     int j = 0, repeat = 0;
