@@ -18,6 +18,7 @@
 #include "core/shared_state.h"
 #include "features/colour/floss_reduce.h"
 #include "features/colour/reduce.h"
+#include "features/files/file_types.h"
 #include "features/files/gif_reader.h"
 #include "features/files/gif_writer.h"
 #include "features/files/picture_import.h"
@@ -26,6 +27,7 @@
 #include "kit/dos_files.h"
 #include "kit/save_file.h"
 #include "shell/install_places.h"
+#include "shell/program_state.h"
 #include "shell/startup.h"
 
 namespace {
@@ -240,7 +242,7 @@ int open_chart(const CHART_ARGS &a)
     if (!in_file)
         return fail("cannot open", a.input);
     const size_t n = std::strlen(a.input);
-    uint8_t type = n > 4 && strcasecmp(a.input + n - 4, ".pav") == 0 ? 2 : 1;
+    uint8_t type = n > 4 && strcasecmp(a.input + n - 4, ".pav") == 0 ? TYPE_CHART : TYPE_GIF;
     std::snprintf(input_file_name, PATH_CHARS, "%s", in.c_str());
     int8_t r;
     // a photograph (or a GIF larger than the chart) at the --width asked, else as large
@@ -261,7 +263,7 @@ int open_chart(const CHART_ARGS &a)
         return fail("cannot read", a.input);
     }
     current_file_type = type;
-    if (type == 1) {
+    if (type == TYPE_GIF) {
         in_file = dos_fopen(rgb_file_here, "rb");
         if (!in_file)
             return fail("cannot open the floss table", rgb_file_here);
@@ -326,7 +328,7 @@ int write_outputs(const CHART_ARGS &a)
         in_file = out.empty() ? nullptr : save_open(&save_target, out.c_str());
         if (!in_file)
             return fail("cannot write", a.save);
-        if (Save_now(3) != 0 || raised)
+        if (Save_now(TYPE_SAVE_CHART) != 0 || raised)
             return fail("cannot write", a.save);
     }
     start_printing_i = start_col;
@@ -408,7 +410,7 @@ int chart_command(int argc, char **argv)
         return CHART_OK;
     if (parsed != CHART_OK)
         return parsed;
-    reset_shared_state();
+    reset_program_state();
     raised = 0;
     set_message_hook(note_message);
     // an installed program finds its data where the window's program does

@@ -11,6 +11,7 @@
 #include "features/colour/reduce.h"
 #include "features/files/gif_reader.h"
 #include "features/files/gif_writer.h"
+#include "features/print/pdf_dialog.h"
 #include "features/print/printer_setup.h"
 #include "features/viewer/chart_viewer.h"
 #include "gui/dialogs.h"
@@ -18,6 +19,7 @@
 #include "kit/gx_convert.h"
 #include "kit/gx_text.h"
 #include "shell/commands.h"
+#include "shell/startup.h"
 
 void reset_program_state()
 {
@@ -39,7 +41,9 @@ void reset_program_state()
     gif_writer_reset();
     reset_reduce_state();
     printer_setup_reset();
+    pdf_dialog_reset();
     chart_viewer_reset();
     // the shell
     commands_reset();
+    startup_reset();
 }

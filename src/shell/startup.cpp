@@ -293,6 +293,11 @@ static struct {
     bool size_cut = false;  // the configured largest chart was cut at start
 } starting = {};
 
+void startup_reset()
+{
+    starting = {};
+}
+
 // pavlom2.cfg: "type,height,width,across,up_down" and four paths, one word each.
 static void read_configuration()
 {

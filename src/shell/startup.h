@@ -51,3 +51,5 @@ void open_main_window();
 // The chart viewport between the menu bar and the two scroll bars, and the grid window
 // of squares centred on it.
 void set_main_view();
+// Back to the start state (no chart size cut at start); for start-up and tests.
+void startup_reset();

@@ -2,11 +2,12 @@
 // whether the pages go to the printer or into a GIF picture and runs that; Print_Chart
 // prints on the printer that pavlompt.cfg describes, in strips as wide as the paper and
 // pages as high, with the colour key under each strip or as a strip of its own.
-// Options: the colour key only, the whole chart, the selected box; the
-// caller sets PRINT_TOP, PRINT_LEFT, PRINT_RIGHT and PRINT_BOTTOM for the last two.
+// Options (print_layout.h): PRINT_KEY_ONLY the colour key only, PRINT_WHOLE the whole
+// chart, PRINT_BOX the selected box; the caller sets PRINT_TOP, PRINT_LEFT, PRINT_RIGHT
+// and PRINT_BOTTOM for the last two.
 #pragma once
 
-enum { PRINT_KEY_ONLY = 17, PRINT_WHOLE = 200, PRINT_BOX = 224 };
+#include "features/print/print_layout.h"
 
 void Print_it(int option);
 // Every outcome is reported by message: 40 no description, 6 a damaged description, a

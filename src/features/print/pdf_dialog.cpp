@@ -243,6 +243,11 @@ std::string stem_of(const std::string &path)
 
 }  // namespace
 
+void pdf_dialog_reset()
+{
+    last = CHOICES{};
+}
+
 void Print_pdf(int destination)
 {
     TEXTS t;

@@ -9,3 +9,5 @@ enum { PDF_TO_FILE = 0, PDF_TO_QUEUE = 1 };
 
 // Runs the whole job; every outcome is told in a message box.
 void Print_pdf(int destination);
+// Back to the start state (no choices made in this run); for start-up and tests.
+void pdf_dialog_reset();

@@ -33,9 +33,10 @@ struct SIDES {
 
 static SIDES sides_of(int move_what)
 {
-    const bool whole = move_what == 202 || move_what == 213 || move_what == 214;
-    return {whole, whole || move_what == 222, whole || move_what == 223, whole || move_what == 220,
-            whole || move_what == 221};
+    const bool whole = move_what == VIEW_MOVE_BOX || move_what == VIEW_MOVE_REGION ||
+                       move_what == VIEW_COPY_REGION;
+    return {whole, whole || move_what == VIEW_LEFT_EDGE, whole || move_what == VIEW_RIGHT_EDGE,
+            whole || move_what == VIEW_TOP_EDGE, whole || move_what == VIEW_BOTTOM_EDGE};
 }
 
 // The way of a key's step and its squares before the limits are looked at: dx to the
@@ -79,7 +80,7 @@ static BOX_STEP key_step(int key, const BOX_EDGES &m)
 BOX_STEP box_step(int move_what, int key, const BOX_EDGES &m)
 {
     const BOX_STEP st = key_step(key, m);
-    if (st.way == GO_NONE || move_what == 216)
+    if (st.way == GO_NONE || move_what == VIEW_PLACEMENT_FACTORS)
         return st;
     const SIDES moves = sides_of(move_what);
     const BOX_STEP refused = {GO_NONE, 0, 0};
@@ -88,7 +89,7 @@ BOX_STEP box_step(int move_what, int key, const BOX_EDGES &m)
     bool ok = false;
     switch (st.way) {
     case GO_LEFT:
-        if (move_what == 223) {
+        if (move_what == VIEW_RIGHT_EDGE) {
             ok = m.right != m.left && m.right + s >= m.left;
         } else if (moves.left) {
             if (m.left == m.left_limit)
@@ -103,21 +104,21 @@ BOX_STEP box_step(int move_what, int key, const BOX_EDGES &m)
         }
         break;
     case GO_RIGHT:
-        if (move_what == 222)
+        if (move_what == VIEW_LEFT_EDGE)
             ok = m.left != m.right && m.left + s < m.right;
-        else if (move_what == 223)
+        else if (move_what == VIEW_RIGHT_EDGE)
             ok = m.right != m.right_limit && m.right + s < m.right_limit;
         else if (moves.whole)
             ok = m.right != m.right_limit && m.right + s <= m.right_limit;
         break;
     case GO_UP:
-        if (move_what == 221)
+        if (move_what == VIEW_BOTTOM_EDGE)
             ok = m.bottom != m.top && m.bottom + s <= m.top;
         else if (moves.top)
             ok = m.top != m.top_limit && m.top + s <= m.top_limit;
         break;
     case GO_DOWN:
-        if (move_what == 220)
+        if (move_what == VIEW_TOP_EDGE)
             ok = m.top != m.bottom && m.top - s >= m.bottom;
         else if (moves.bottom)
             ok = m.bottom != m.bottom_limit && m.bottom - s >= m.bottom_limit;
@@ -211,14 +212,14 @@ static void take_move(int move_what, int dx, int dy)
 {
     int16_t *g1 = corner_group(1), *g2 = corner_group(2);
     switch (move_what) {
-    case 202:
+    case VIEW_MOVE_BOX:
         g2[BOX_LEFT] = int16_t(g2[BOX_LEFT] + dx);
         g2[BOX_RIGHT] = int16_t(g2[BOX_RIGHT] + dx);
         g2[BOX_TOP] = int16_t(g2[BOX_TOP] + dy);
         g2[BOX_BOTTOM] = int16_t(g2[BOX_BOTTOM] + dy);
         break;
-    case 213:
-    case 214:
+    case VIEW_MOVE_REGION:
+    case VIEW_COPY_REGION:
         edit_corners[0][0] = int16_t(view_screen_y(g2[BOX_TOP]));
         edit_corners[0][1] = int16_t(view_screen_x(g2[BOX_LEFT]));
         edit_corners[1][0] = int16_t(max_height / 2 - g2[BOX_TOP]);
@@ -238,19 +239,19 @@ static void take_move(int move_what, int dx, int dy)
         edit_corners[1][0] = edit_corners[1][2];
         edit_corners[1][1] = edit_corners[1][3];
         break;
-    case 220:
+    case VIEW_TOP_EDGE:
         g2[BOX_TOP] = int16_t(g2[BOX_TOP] + dy);
         box_height = int16_t(box_height + dy);
         break;
-    case 221:
+    case VIEW_BOTTOM_EDGE:
         g2[BOX_BOTTOM] = int16_t(g2[BOX_BOTTOM] + dy);
         box_height = int16_t(box_height - dy);
         break;
-    case 222:
+    case VIEW_LEFT_EDGE:
         g2[BOX_LEFT] = int16_t(g2[BOX_LEFT] + dx);
         box_width = int16_t(box_width - dx);
         break;
-    case 223:
+    case VIEW_RIGHT_EDGE:
         g2[BOX_RIGHT] = int16_t(g2[BOX_RIGHT] + dx);
         box_width = int16_t(box_width + dx);
         break;
@@ -294,7 +295,7 @@ int Scroll_box(int move_what)
         const BOX_STEP st = box_step(move_what, key, m);
         if (st.way == GO_NONE)
             continue;
-        if (move_what == 216) {
+        if (move_what == VIEW_PLACEMENT_FACTORS) {
             if (!step_factors(st.way, g1))
                 continue;
         } else if (st.way == GO_LEFT || st.way == GO_RIGHT) {
@@ -324,7 +325,7 @@ int Scroll_box(int move_what)
         scrolled = true;
         g1[BOX_LEFT] = int16_t(view_screen_x(g2[BOX_LEFT] + (moves.left ? dx : 0)));
         g1[BOX_TOP] = int16_t(view_screen_y(g2[BOX_TOP] + (moves.top ? dy : 0)));
-        if (moves.whole || move_what == 216) {
+        if (moves.whole || move_what == VIEW_PLACEMENT_FACTORS) {
             g1[BOX_RIGHT] = int16_t(g1[BOX_LEFT] + box_width);
             g1[BOX_BOTTOM] = int16_t(g1[BOX_TOP] + box_height);
         } else {
