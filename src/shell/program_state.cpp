@@ -11,6 +11,7 @@
 #include "features/colour/reduce.h"
 #include "features/files/gif_reader.h"
 #include "features/files/gif_writer.h"
+#include "features/files/picture_import.h"
 #include "features/print/pdf_dialog.h"
 #include "features/print/printer_setup.h"
 #include "features/viewer/chart_viewer.h"
@@ -39,6 +40,7 @@ void reset_program_state()
     // the features
     gif_reader_reset();
     gif_writer_reset();
+    picture_import_reset();
     reset_reduce_state();
     printer_setup_reset();
     pdf_dialog_reset();

@@ -69,5 +69,5 @@ int8_t open_picture(const char *path, bool again = false);
 int8_t open_picture_sized(const char *path, int width);
 // Whether the chart's file came through open_picture (so that a reload goes there too).
 bool picture_was_imported(const char *path);
-// Back to the start state (no picture opened); for tests.
+// Back to the start state (no picture opened); for start-up and tests.
 void picture_import_reset();

@@ -67,7 +67,7 @@ class Picture : public ::testing::Test {
         fixtures = out_dir / "fx";
         fs::create_directories(fixtures);
         const std::string cmd = "/usr/bin/python3 '" PAVLOM_SOURCE_DIR
-                                "/tests/picture/make_fixtures.py' '" +
+                                "/tests/features/files/make_fixtures.py' '" +
                                 fixtures.string() + "'";
         ASSERT_EQ(std::system(cmd.c_str()), 0);
         programtest::begin("", out_dir.c_str());
@@ -76,7 +76,6 @@ class Picture : public ::testing::Test {
         lightest_color = 255;
         max_width = 640;
         max_height = 480;
-        picture_import_reset();
     }
 
     uint8_t read(const char *name, int width, int height, PICTURE *pic)

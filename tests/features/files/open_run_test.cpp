@@ -66,7 +66,7 @@ class OpenPicture : public ::testing::Test {
     {
         dir = headless::make_start_dir("picture", true);
         const std::string cmd = "/usr/bin/python3 '" PAVLOM_SOURCE_DIR
-                                "/tests/picture/make_fixtures.py' '" +
+                                "/tests/features/files/make_fixtures.py' '" +
                                 dir.string() + "'";
         ASSERT_EQ(std::system(cmd.c_str()), 0);
     }
