@@ -25,6 +25,7 @@
 #include "kit/backend.h"
 #include "kit/gx_display.h"
 #include "kit/gx_draw.h"
+#include "shell/program_state.h"
 
 namespace {
 
@@ -172,7 +173,7 @@ int main(int argc, char **argv)
             return 1;
         }
     }
-    reset_shared_state();
+    reset_program_state();
     kit_headless_begin("", dir.c_str());
     GXSETDISPLAY(37);
     GXSETMODE(1);

@@ -12,11 +12,12 @@
 #include "kit/backend.h"
 #include "kit/gx_display.h"
 #include "kit/gx_draw.h"
+#include "shell/program_state.h"
 
 // The headless screen, for the wait box of the median cut.
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    reset_shared_state();
+    reset_program_state();
     kit_headless_begin("", "/tmp");
     GXSETDISPLAY(37);
     GXSETMODE(1);
