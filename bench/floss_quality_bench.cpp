@@ -36,6 +36,7 @@
 #include "kit/gx_display.h"
 #include "kit/gx_draw.h"
 #include "kit/gx_virtual.h"
+#include "shell/program_state.h"
 
 namespace fs = std::filesystem;
 
@@ -485,7 +486,7 @@ int main(int argc, char **argv)
 {
     const fs::path dir = fs::temp_directory_path() / "pavlom-floss-bench";
     fs::create_directories(dir);
-    reset_shared_state();
+    reset_program_state();
     kit_headless_begin("", dir.c_str());
     GXSETDISPLAY(37);
     GXSETMODE(1);

@@ -9,6 +9,7 @@
 #include "core/floss_match.h"
 #include "core/messages.h"
 #include "core/shared_state.h"
+#include "shell/program_state.h"
 #include "support/grid_screen.h"
 
 TEST(NearestFloss, WeightedDistancesWorkedByHand)
@@ -190,7 +191,7 @@ TEST(NearestFloss, Ciede2000MatchingPicksTheFlossTheEyeFindsNearest)
                 best = k;
         return best;
     };
-    reset_shared_state();
+    reset_program_state();
     ASSERT_EQ(floss_matching, FLOSS_MATCH_RGB);
     int disagree = 0;
     for (int v = 0; v < 4096; v += 37) {
@@ -207,5 +208,5 @@ TEST(NearestFloss, Ciede2000MatchingPicksTheFlossTheEyeFindsNearest)
     // ties still go to the earlier record
     const std::vector<DMC_RECORD> twins = {floss(9, 9, 9, 1, "one"), floss(9, 9, 9, 2, "two")};
     EXPECT_EQ(Find_nearest_dmc(0, 0, 0, twins.data(), 2), 0);
-    reset_shared_state();
+    reset_program_state();
 }
