@@ -18,6 +18,7 @@
 #include "kit/gx_display.h"
 #include "kit/gx_draw.h"
 #include "kit/gx_virtual.h"
+#include "shell/program_state.h"
 
 namespace {
 
@@ -125,7 +126,7 @@ int main(int argc, char **argv)
 {
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / "pavlom-undo-bench";
     std::filesystem::create_directories(dir);
-    reset_shared_state();
+    reset_program_state();
     kit_headless_begin("", dir.c_str());
     GXSETDISPLAY(37);
     GXSETMODE(1);

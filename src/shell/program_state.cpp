@@ -8,6 +8,7 @@
 #include "core/page_bands.h"
 #include "core/shared_state.h"
 #include "core/symbol_table.h"
+#include "core/undo.h"
 #include "features/colour/reduce.h"
 #include "features/files/gif_reader.h"
 #include "features/files/gif_writer.h"
@@ -21,6 +22,7 @@
 #include "kit/gx_text.h"
 #include "shell/commands.h"
 #include "shell/startup.h"
+#include "shell/undo_commands.h"
 
 void reset_program_state()
 {
@@ -37,6 +39,7 @@ void reset_program_state()
     symbol_table_reset();
     floss_match_reset();
     page_bands_reset();
+    undo_reset();
     // the features
     gif_reader_reset();
     gif_writer_reset();
@@ -47,5 +50,6 @@ void reset_program_state()
     chart_viewer_reset();
     // the shell
     commands_reset();
+    undo_commands_reset();
     startup_reset();
 }

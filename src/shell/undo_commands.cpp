@@ -45,25 +45,25 @@ struct COMMAND {
 const COMMAND commands[] = {
     {KEY_ENTER, STITCH, NAME_STITCHES},
     {KEY_DEL, STITCH, NAME_ERASE},
-    {305, CHANGES, NAME_REDUCE},         // Alt-N
-    {306, CHANGES, NAME_SYMBOLS},        // Alt-M
-    {377, CHANGES, NAME_ROWS},           // Alt-2
-    {304, CHANGES, NAME_BACKGROUND},     // Alt-B
-    {376, CHANGES, NAME_FLOSSES},        // Alt-1
-    {378, CHANGES, NAME_SYMBOL_COLOUR},  // Alt-3
-    {281, CHANGES, NAME_COLOUR},         // Alt-P
-    {287, CHANGES, NAME_SCALE},          // Alt-S
-    {274, CHANGES, NAME_VIEW},           // Alt-E
-    {302, CHANGES, NAME_VIEW},           // Alt-C
-    {303, CHANGES, NAME_VIEW},           // Alt-V
-    {383, CHANGES, NAME_MOTIF},          // Alt-8
-    {288, CHANGES, NAME_FLOSS_TABLE},    // Alt-D
-    {289, CHANGES, NAME_RESIZE},         // Alt-F: a new chart size makes a new picture
-    {293, CHANGES, NAME_STRAYS},         // Alt-K
-    {290, OPENS, 0},                     // Alt-G
-    {301, OPENS, 0},                     // Alt-X
-    {275, OPENS, 0},                     // Alt-R
-    {381, OPENS, 0},                     // Alt-6
+    {KEY_ALT_N, CHANGES, NAME_REDUCE},
+    {KEY_ALT_M, CHANGES, NAME_SYMBOLS},
+    {KEY_ALT_2, CHANGES, NAME_ROWS},
+    {KEY_ALT_B, CHANGES, NAME_BACKGROUND},
+    {KEY_ALT_1, CHANGES, NAME_FLOSSES},
+    {KEY_ALT_3, CHANGES, NAME_SYMBOL_COLOUR},
+    {KEY_ALT_P, CHANGES, NAME_COLOUR},
+    {KEY_ALT_S, CHANGES, NAME_SCALE},
+    {KEY_ALT_E, CHANGES, NAME_VIEW},
+    {KEY_ALT_C, CHANGES, NAME_VIEW},
+    {KEY_ALT_V, CHANGES, NAME_VIEW},
+    {KEY_ALT_8, CHANGES, NAME_MOTIF},
+    {KEY_ALT_D, CHANGES, NAME_FLOSS_TABLE},
+    {KEY_ALT_F, CHANGES, NAME_RESIZE},  // a new chart size makes a new picture
+    {KEY_ALT_K, CHANGES, NAME_STRAYS},
+    {KEY_ALT_G, OPENS, 0},
+    {KEY_ALT_X, OPENS, 0},
+    {KEY_ALT_R, OPENS, 0},
+    {KEY_ALT_6, OPENS, 0},
 };
 
 const COMMAND *find(int code)
@@ -104,6 +104,11 @@ struct {
 } state;
 
 }  // namespace
+
+void undo_commands_reset()
+{
+    state = {};
+}
 
 void undo_command_before(int code)
 {

@@ -9,3 +9,5 @@ void undo_command_after(int code);
 // The same for a press on the menu bar's Size or Symbol title (m: the title's index).
 void undo_title_before(int m);
 void undo_title_after(int m);
+// Back to the start state (no command running); for start-up and tests.
+void undo_commands_reset();

@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 #include <vector>
 
-#include "support/program_fixture.h"
-#include "support/test_out_dir.h"
 #include "core/shared_state.h"
 #include "core/undo.h"
 #include "kit/gx_virtual.h"
+#include "support/program_fixture.h"
+#include "support/test_out_dir.h"
 
 namespace {
 

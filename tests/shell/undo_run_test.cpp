@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "headless_run.h"
+#include "support/headless_run.h"
 
 namespace fs = std::filesystem;
 
