@@ -37,6 +37,8 @@ TEST(CommandTable, EveryKeyAsksForItsAction)
         {"End", DO_CURSOR_END, false, 0, 0},
         {"Enter", DO_EDIT_STITCH, false, 13, 0},
         {"Del", DO_EDIT_STITCH, false, 339, 0},
+        {"Ctrl-Z", DO_UNDO, false, 0, 0},
+        {"Ctrl-Y", DO_REDO, false, 0, 0},
         {"Esc", DO_QUIT, false, 0, 0},
         {"Alt-Q", DO_QUIT, false, 0, 0},
         {"Alt-W", DO_PRINT_CHART, true, 0, 0},
