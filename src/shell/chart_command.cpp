@@ -250,7 +250,7 @@ int open_chart(const CHART_ARGS &a)
     if (picture_needs_import(in_file)) {
         std::fclose(in_file);
         in_file = nullptr;
-        type = 1;
+        type = TYPE_GIF;
         r = open_picture_sized(in.c_str(), a.width);
     } else {
         r = unpackgif(in_file, &type);
