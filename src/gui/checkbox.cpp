@@ -66,3 +66,17 @@ CHECKBOX *trackCheckbox(CHECKBOX *cb)
     InvertRect(&cb->frame);
     return held ? nullptr : cb;
 }
+
+bool selectAlone(CHECKBOX *group, int count, const CHECKBOX *cb)
+{
+    int member = 0;
+    while (member < count && &group[member] != cb)
+        member++;
+    if (member == count)
+        return false;
+    for (int k = 0; k < count; k++)
+        group[k].select = &group[k] == cb;
+    for (int k = 0; k < count; k++)
+        drawCheckbox(&group[k]);
+    return true;
+}

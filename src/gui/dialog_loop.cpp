@@ -4,6 +4,7 @@
 #include "gui/dialog_loop.h"
 
 #include "gui/button.h"
+#include "gui/checkbox.h"
 #include "gui/editfield.h"
 #include "gui/gui_state.h"
 #include "gui/window.h"
@@ -68,4 +69,22 @@ DIALOG_PRESS dialogPassWith(WINDOW *w, DIALOG_KEYS keys, uint16_t before_buttons
     if (press.button)
         trackButton(press.button);
     return press;
+}
+
+DIALOG_END dialogEnd(const DIALOG_PRESS &press, const BUTTON *ok, const BUTTON *cancel)
+{
+    if (press.button && press.button == ok)
+        return END_OK;
+    if (press.button && press.button == cancel)
+        return END_CANCEL;
+    return END_NONE;
+}
+
+CHECKBOX *pressedCheckbox(WINDOW *w, const DIALOG_PRESS &press)
+{
+    POINT p = press.p;
+    CHECKBOX *cb = findCheckbox(w, &p);
+    if (cb)
+        trackCheckbox(cb);
+    return cb;
 }

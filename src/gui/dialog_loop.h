@@ -55,3 +55,11 @@ DIALOG_PRESS dialogPass(WINDOW *w, Keyboard keyboard, uint16_t before_buttons = 
                               &keyboard};
     return dialogPassWith(w, keys, before_buttons);
 }
+
+// Which of a dialog's OK and CANCEL buttons the press of a pass was on.
+enum DIALOG_END { END_NONE, END_OK, END_CANCEL };
+DIALOG_END dialogEnd(const DIALOG_PRESS &press, const BUTTON *ok, const BUTTON *cancel);
+
+// The active check box under the press of a pass, already tracked; null when none. The
+// dialog decides what the press does to it (see selectAlone in gui/checkbox.h).
+CHECKBOX *pressedCheckbox(WINDOW *w, const DIALOG_PRESS &press);

@@ -576,14 +576,12 @@ int Row_column_edit()
         POINT &p = press.p;
         const uint16_t hit = press.hit;
         if (hit & HIT_BUTTON) {
-            BUTTON *b = press.button;
-            if (!b)
-                continue;
-            if (b == &cancel) {
+            const DIALOG_END end = dialogEnd(press, &ok, &cancel);
+            if (end == END_CANCEL) {
                 chosen_op = -1;
                 break;
             }
-            if (b != &ok)
+            if (end != END_OK)
                 continue;
             chosen_op = -1;
             for (int k = 0; k < 4; ++k)
@@ -600,19 +598,10 @@ int Row_column_edit()
                 GRSETVIEWPORT(0, 0, max_x_screen, max_y_screen);
             }
         } else if (hit & HIT_CHECKBOX) {
-            CHECKBOX *cb = findCheckbox(&w, &p);
+            CHECKBOX *cb = pressedCheckbox(&w, press);
             if (!cb)
                 continue;
-            trackCheckbox(cb);
-            bool is_op = false;
-            for (int k = 0; k < 4; ++k)
-                is_op = is_op || cb == &op[k];
-            if (is_op) {
-                for (int k = 0; k < 4; ++k) {
-                    op[k].select = cb == &op[k] ? 1 : 0;
-                    drawCheckbox(&op[k]);
-                }
-            } else {
+            if (!selectAlone(op, 4, cb)) {
                 cb->select = cb->select ? 0 : 1;
                 drawCheckbox(cb);
             }

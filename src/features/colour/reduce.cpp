@@ -448,33 +448,24 @@ int Reduce_symbols()
 
     bool accepted = false;
     for (;;) {
-        DIALOG_PRESS press = dialogPass(&w, STD_Keyboard);
-        POINT &p = press.p;
-        const uint16_t hit = press.hit;
-        if (hit & HIT_BUTTON) {
-            BUTTON *b = press.button;
-            if (!b)
-                continue;
-            if (b == &cancel || b == &ok) {
-                accepted = b == &ok;
+        const DIALOG_PRESS press = dialogPass(&w, STD_Keyboard);
+        if (press.hit & HIT_BUTTON) {
+            const DIALOG_END end = dialogEnd(press, &ok, &cancel);
+            if (end != END_NONE) {
+                accepted = end == END_OK;
                 break;
             }
-        } else if (hit & HIT_CHECKBOX) {
-            CHECKBOX *cb = findCheckbox(&w, &p);
+        } else if (press.hit & HIT_CHECKBOX) {
+            CHECKBOX *cb = pressedCheckbox(&w, press);
             if (!cb)
                 continue;
-            trackCheckbox(cb);
             if (cb == &merge_strays) {
                 cb->select = cb->select ? 0 : 1;
                 drawCheckbox(cb);
                 continue;
             }
-            CHECKBOX *group = cb >= way && cb < way + WAYS ? way : count;
-            const int members = group == way ? WAYS : 5;
-            for (int k = 0; k < members; k++)
-                group[k].select = &group[k] == cb;
-            for (int k = 0; k < members; k++)
-                drawCheckbox(&group[k]);
+            if (!selectAlone(way, WAYS, cb))
+                selectAlone(count, 5, cb);
         }
     }
     CloseWindow(&w);

@@ -363,22 +363,17 @@ void Print_it(int option)
 
     bool cancelled = false;
     for (;;) {
-        DIALOG_PRESS press = dialogPass(&w, STD_Keyboard);
-        POINT &p = press.p;
-        const uint16_t hit = press.hit;
-        if (hit & HIT_BUTTON) {
-            BUTTON *b = press.button;
-            if (!b)
-                continue;
-            if (b == &ok || b == &cancel) {
-                cancelled = b == &cancel;
+        const DIALOG_PRESS press = dialogPass(&w, STD_Keyboard);
+        if (press.hit & HIT_BUTTON) {
+            const DIALOG_END end = dialogEnd(press, &ok, &cancel);
+            if (end != END_NONE) {
+                cancelled = end == END_CANCEL;
                 break;
             }
-        } else if (hit & HIT_CHECKBOX) {
-            CHECKBOX *cb = findCheckbox(&w, &p);
+        } else if (press.hit & HIT_CHECKBOX) {
+            CHECKBOX *cb = pressedCheckbox(&w, press);
             if (!cb)
                 continue;
-            trackCheckbox(cb);
             for (CHECKBOX *b : boxes) {
                 b->select = b == cb;
                 if (b != &to_queue || have_queue)

@@ -148,9 +148,9 @@ int options_dialog(const TEXTS &t, const PRINT_QUEUES *queues, int *queue)
         POINT p = press.p;
         const uint16_t hit = press.hit;
         if (hit & HIT_BUTTON) {
-            BUTTON *b = press.button;
-            if (b == &ok || b == &cancel) {
-                accepted = b == &ok;
+            const DIALOG_END end = dialogEnd(press, &ok, &cancel);
+            if (end != END_NONE) {
+                accepted = end == END_OK;
                 break;
             }
         } else if (hit & HIT_EDITFIELD) {
@@ -159,21 +159,10 @@ int options_dialog(const TEXTS &t, const PRINT_QUEUES *queues, int *queue)
                 drawEditfield(e);
             }
         } else if (hit & HIT_CHECKBOX) {
-            CHECKBOX *cb = findCheckbox(&w, &p);
+            CHECKBOX *cb = pressedCheckbox(&w, press);
             if (!cb)
                 continue;
-            trackCheckbox(cb);
-            if (cb == &paper[0] || cb == &paper[1]) {
-                paper[0].select = cb == &paper[0];
-                paper[1].select = cb == &paper[1];
-                drawCheckbox(&paper[0]);
-                drawCheckbox(&paper[1]);
-            } else if (cb >= queue_box && cb < queue_box + n) {
-                for (int k = 0; k < n; k++) {
-                    queue_box[k].select = &queue_box[k] == cb;
-                    drawCheckbox(&queue_box[k]);
-                }
-            } else {
+            if (!selectAlone(paper, 2, cb) && !selectAlone(queue_box, n, cb)) {
                 cb->select = !cb->select;
                 drawCheckbox(cb);
             }

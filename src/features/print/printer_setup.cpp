@@ -492,16 +492,14 @@ int8_t Select_dpi(const PRINTER_DESCRIPTION *d, int *horizontal_density, float *
 
     bool cancelled = false;
     for (;;) {
-        DIALOG_PRESS press = dialogPass(&w, STD_Keyboard);
-        POINT &p = press.p;
+        const DIALOG_PRESS press = dialogPass(&w, STD_Keyboard);
+        POINT p = press.p;
         const uint16_t hit = press.hit;
         if (hit & HIT_BUTTON) {
-            BUTTON *b = press.button;
-            if (b) {
-                if (b == &cancel || b == &ok) {
-                    cancelled = b == &cancel;
-                    break;
-                }
+            const DIALOG_END end = dialogEnd(press, &ok, &cancel);
+            if (end != END_NONE) {
+                cancelled = end == END_CANCEL;
+                break;
             }
         } else if (hit & HIT_EDITFIELD) {
             if (EDITFIELD *e = findEditfield(&w, &p)) {
@@ -509,13 +507,8 @@ int8_t Select_dpi(const PRINTER_DESCRIPTION *d, int *horizontal_density, float *
                 drawEditfield(e);
             }
         } else if (hit & HIT_CHECKBOX) {
-            if (CHECKBOX *cb = findCheckbox(&w, &p)) {
-                trackCheckbox(cb);
-                for (int k = 0; k < n; k++)
-                    box[k].select = &box[k] == cb;
-                for (int k = 0; k < n; k++)
-                    drawCheckbox(&box[k]);
-            }
+            if (CHECKBOX *cb = pressedCheckbox(&w, press))
+                selectAlone(box, n, cb);
         }
         // A size that changed is taken once its field is no longer being edited.
         const float wv = field_value(pg_width), hv = field_value(pg_height);

@@ -362,24 +362,17 @@ static int save_dialog()
     addCheckbox(&w, &to_table, r.left + 5, to_file.frame.bottom + 8, viewer.prompts[PR_SAVE_TABLE],
                 0, 1, 'T', darkest_color);
     for (;;) {
-        DIALOG_PRESS press = dialogPass(&w, STD_Keyboard);
-        POINT &p = press.p;
-        const uint16_t hit = press.hit;
-        if (hit & HIT_BUTTON) {
-            BUTTON *b = press.button;
-            if (!b)
-                continue;
-            if (b == &cancel) {
+        const DIALOG_PRESS press = dialogPass(&w, STD_Keyboard);
+        if (press.hit & HIT_BUTTON) {
+            const DIALOG_END end = dialogEnd(press, &ok, &cancel);
+            if (end == END_CANCEL)
                 to_file.select = to_table.select = 0;
+            if (end != END_NONE)
                 break;
-            }
-            if (b == &ok)
-                break;
-        } else if (hit & HIT_CHECKBOX) {
-            CHECKBOX *cb = findCheckbox(&w, &p);
+        } else if (press.hit & HIT_CHECKBOX) {
+            CHECKBOX *cb = pressedCheckbox(&w, press);
             if (!cb)
                 continue;
-            trackCheckbox(cb);
             cb->select = cb->select ? 0 : 1;
             drawCheckbox(cb);
         }
