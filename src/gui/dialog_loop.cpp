@@ -88,3 +88,14 @@ CHECKBOX *pressedCheckbox(WINDOW *w, const DIALOG_PRESS &press)
         trackCheckbox(cb);
     return cb;
 }
+
+EDITFIELD *editPressedField(WINDOW *w, const DIALOG_PRESS &press)
+{
+    POINT p = press.p;
+    EDITFIELD *e = findEditfield(w, &p);
+    if (e) {
+        trackEditfield(e);
+        drawEditfield(e);
+    }
+    return e;
+}

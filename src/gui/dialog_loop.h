@@ -63,3 +63,7 @@ DIALOG_END dialogEnd(const DIALOG_PRESS &press, const BUTTON *ok, const BUTTON *
 // The active check box under the press of a pass, already tracked; null when none. The
 // dialog decides what the press does to it (see selectAlone in gui/checkbox.h).
 CHECKBOX *pressedCheckbox(WINDOW *w, const DIALOG_PRESS &press);
+
+// The active field under the press of a pass, its editing started and the field redrawn;
+// null when none.
+EDITFIELD *editPressedField(WINDOW *w, const DIALOG_PRESS &press);

@@ -712,10 +712,7 @@ void View_symbols()
         }
         if (rt & HIT_EDITFIELD) {
             set_mode(colour_list_press(editing, CL_FIELD).editing);
-            if (EDITFIELD *f = findEditfield(&w, &p)) {
-                trackEditfield(f);
-                drawEditfield(f);
-            }
+            editPressedField(&w, press);
         }
         drawButton(&print);
         drawButton(&done);

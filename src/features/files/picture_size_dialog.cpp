@@ -252,10 +252,7 @@ int Picture_size_dialog(int pic_width, int pic_height, int *width, int *height)
                                   MSG_ORDINARY);
             }
         } else if (press.hit & HIT_EDITFIELD) {
-            if (EDITFIELD *e = findEditfield(&w, &press.p)) {
-                trackEditfield(e);
-                drawEditfield(e);
-            }
+            editPressedField(&w, press);
         }
         // The field typed in sets the size; the others and the lines follow at once.
         for (int f = 0; f < FIELDS; f++) {

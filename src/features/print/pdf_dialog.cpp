@@ -145,7 +145,6 @@ int options_dialog(const TEXTS &t, const PRINT_QUEUES *queues, int *queue)
     bool accepted = false;
     for (;;) {
         const DIALOG_PRESS press = dialogPass(&w, STD_Keyboard);
-        POINT p = press.p;
         const uint16_t hit = press.hit;
         if (hit & HIT_BUTTON) {
             const DIALOG_END end = dialogEnd(press, &ok, &cancel);
@@ -154,10 +153,7 @@ int options_dialog(const TEXTS &t, const PRINT_QUEUES *queues, int *queue)
                 break;
             }
         } else if (hit & HIT_EDITFIELD) {
-            if (EDITFIELD *e = findEditfield(&w, &p)) {
-                trackEditfield(e);
-                drawEditfield(e);
-            }
+            editPressedField(&w, press);
         } else if (hit & HIT_CHECKBOX) {
             CHECKBOX *cb = pressedCheckbox(&w, press);
             if (!cb)

@@ -493,7 +493,6 @@ int8_t Select_dpi(const PRINTER_DESCRIPTION *d, int *horizontal_density, float *
     bool cancelled = false;
     for (;;) {
         const DIALOG_PRESS press = dialogPass(&w, STD_Keyboard);
-        POINT p = press.p;
         const uint16_t hit = press.hit;
         if (hit & HIT_BUTTON) {
             const DIALOG_END end = dialogEnd(press, &ok, &cancel);
@@ -502,10 +501,7 @@ int8_t Select_dpi(const PRINTER_DESCRIPTION *d, int *horizontal_density, float *
                 break;
             }
         } else if (hit & HIT_EDITFIELD) {
-            if (EDITFIELD *e = findEditfield(&w, &p)) {
-                trackEditfield(e);
-                drawEditfield(e);
-            }
+            editPressedField(&w, press);
         } else if (hit & HIT_CHECKBOX) {
             if (CHECKBOX *cb = pressedCheckbox(&w, press))
                 selectAlone(box, n, cb);

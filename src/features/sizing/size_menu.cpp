@@ -227,20 +227,13 @@ int Size_menu()
     int answer = -1;
     while (answer < 0) {
         DIALOG_PRESS press = dialogPass(&w, STD_Keyboard);
-        POINT &p = press.p;
         const uint16_t hit = press.hit;
         if (hit & HIT_BUTTON) {
-            if (BUTTON *b = press.button) {
-                if (b == &ok)
-                    answer = 1;
-                else if (b == &cancel)
-                    answer = 0;
-            }
+            const DIALOG_END end = dialogEnd(press, &ok, &cancel);
+            if (end != END_NONE)
+                answer = end == END_OK ? 1 : 0;
         } else if (hit & HIT_EDITFIELD) {
-            if (EDITFIELD *e = findEditfield(&w, &p)) {
-                trackEditfield(e);
-                drawEditfield(e);
-            }
+            editPressedField(&w, press);
         }
         check_stitches(height);
         check_stitches(width);
