@@ -62,6 +62,19 @@ void centred_outline()
     end_col = int16_t(max_width / 2 + RIGHT);
 }
 
+void loaded_chart_outline()
+{
+    centred_outline();
+    start_loading_grid_col = &start_col;
+    start_loading_grid_row = &start_row;
+    up_and_down.min = start_row + 10;
+    up_and_down.max = end_row + 10;
+    left_and_right.min = start_col - 10;
+    left_and_right.max = end_col - 10;
+    up_and_down.active = (TOP < world_ur_y && BOTTOM > world_ll_y) ? 0 : 1;
+    left_and_right.active = (LEFT > world_ll_x && RIGHT < world_ur_x) ? 0 : 1;
+}
+
 void New_size_no_symbols()
 {
     centred_outline();

@@ -14,6 +14,9 @@ void whole_picture_outline();
 // The outline of an Image_width x Image_height chart centred in the picture, by the
 // rules above, as a load or a size change of an empty chart places it.
 void centred_outline();
+// A chart just loaded: its centred outline, the reader's first pixel at its first
+// column and row, and both main scroll bars' ranges and activity for it.
+void loaded_chart_outline();
 // The full-size view's first column (row) moved on to where an output column (row) starts.
 void Calculate_true_start_col();
 void Calculate_true_start_row();

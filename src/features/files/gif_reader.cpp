@@ -347,16 +347,7 @@ uint8_t setup_chart(FILEINFO *f)
     GRCLEARVIEWPORT();
     NUM_OF_SYMBOLS = 0;
 
-    centred_outline();
-    start_loading_grid_col = &start_col;
-    start_loading_grid_row = &start_row;
-
-    up_and_down.min = start_row + 10;
-    up_and_down.max = end_row + 10;
-    left_and_right.min = start_col - 10;
-    left_and_right.max = end_col - 10;
-    up_and_down.active = (TOP < world_ur_y && BOTTOM > world_ll_y) ? 0 : 1;
-    left_and_right.active = (LEFT > world_ll_x && RIGHT < world_ur_x) ? 0 : 1;
+    loaded_chart_outline();
     return 0;
 }
 

@@ -437,15 +437,7 @@ void make_chart(const uint8_t *cells, int w, int h)
     Image_height = current_height = int16_t(h);
     this_width = &Image_width;
     this_height = &Image_height;
-    centred_outline();
-    start_loading_grid_col = &start_col;
-    start_loading_grid_row = &start_row;
-    up_and_down.min = start_row + 10;
-    up_and_down.max = end_row + 10;
-    left_and_right.min = start_col - 10;
-    left_and_right.max = end_col - 10;
-    up_and_down.active = (TOP < world_ur_y && BOTTOM > world_ll_y) ? 0 : 1;
-    left_and_right.active = (LEFT > world_ll_x && RIGHT < world_ur_x) ? 0 : 1;
+    loaded_chart_outline();
     GRCLEARVIEWPORT();
 
     uint32_t stitches = 0;
@@ -651,14 +643,20 @@ int picture_colours(const PICTURE *pic, uint8_t *palette, uint8_t *cells, int *c
     return 0;
 }
 
+// The bytes of the picture file at path and the picture's size; 0 or a message number.
+static uint8_t read_sized(const char *path, std::vector<uint8_t> *bytes, PICTURE_SIZE *size)
+{
+    uint8_t msg = 0;
+    if (!read_file(path, bytes, &msg))
+        return msg;
+    return picture_size(bytes->data(), bytes->size(), size);
+}
+
 int8_t open_picture(const char *path, bool again)
 {
     std::vector<uint8_t> bytes;
-    uint8_t msg = 0;
-    if (!read_file(path, &bytes, &msg))
-        return int8_t(msg);
     PICTURE_SIZE size = {};
-    msg = picture_size(bytes.data(), bytes.size(), &size);
+    uint8_t msg = read_sized(path, &bytes, &size);
     if (msg != 0)
         return int8_t(msg);
 
@@ -712,11 +710,8 @@ int8_t open_picture(const char *path, bool again)
 int8_t open_picture_sized(const char *path, int width)
 {
     std::vector<uint8_t> bytes;
-    uint8_t msg = 0;
-    if (!read_file(path, &bytes, &msg))
-        return int8_t(msg);
     PICTURE_SIZE size = {};
-    msg = picture_size(bytes.data(), bytes.size(), &size);
+    uint8_t msg = read_sized(path, &bytes, &size);
     if (msg != 0)
         return int8_t(msg);
     double scale = width > 0 ? double(width) / size.width : 1.0;
