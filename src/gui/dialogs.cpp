@@ -14,6 +14,7 @@
 #include "gui/editfield.h"
 #include "gui/gui_state.h"
 #include "gui/menubar.h"
+#include "gui/scrollbar.h"
 #include "gui/text.h"
 #include "gui/window.h"
 #include "kit/backend.h"
@@ -334,19 +335,10 @@ void Dialog_Keyboard(WINDOW *w)
         case OBJ_LIST:
             walk = listKey(w, reinterpret_cast<LIST *>(obj), k);
             break;
-        case OBJ_VSCROLL: {
-            auto *sb = reinterpret_cast<SCROLLBAR *>(obj);
-            if (sb->active != 1)
-                break;
-            if (k == KEY_PGUP && sb->cur > sb->min) {
-                queuePress(sb->frame.left + 1, sb->jump.top + 1);
+        case OBJ_VSCROLL:
+            if (scrollbarPageKey(reinterpret_cast<SCROLLBAR *>(obj), k))
                 walk = Walk::Stop;
-            } else if (k == KEY_PGDN && sb->cur < sb->max) {
-                queuePress(sb->frame.left + 1, sb->jump.bottom - 1);
-                walk = Walk::Stop;
-            }
             break;
-        }
         case OBJ_EDITFIELD:
             walk = editKey(reinterpret_cast<EDITFIELD *>(obj), k);
             break;

@@ -10,6 +10,7 @@
 #include "kit/bios.h"
 #include "kit/gx_draw.h"
 #include "kit/gx_mouse.h"
+#include "kit/keys.h"
 
 enum { AUTO_REPEAT_MS = 500, ARROW_REPEAT_MS = 250, PAGE_REPEAT_MS = 500 };
 
@@ -378,4 +379,19 @@ int wheelScrollbars(SCROLLBAR *vbar, SCROLLBAR *hbar)
     const int moved_down = stepScrollbar(vbar, down);
     const int moved_across = stepScrollbar(hbar, across);
     return moved_down || moved_across;
+}
+
+bool scrollbarPageKey(SCROLLBAR *sb, int key)
+{
+    if (sb->active != 1)
+        return false;
+    if (key == KEY_PGUP && sb->cur > sb->min) {
+        queuePress(sb->frame.left + 1, sb->jump.top + 1);
+        return true;
+    }
+    if (key == KEY_PGDN && sb->cur < sb->max) {
+        queuePress(sb->frame.left + 1, sb->jump.bottom - 1);
+        return true;
+    }
+    return false;
 }

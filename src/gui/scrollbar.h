@@ -18,6 +18,9 @@ void drawHorScroll(SCROLLBAR *sb);
 void eraseThumb(SCROLLBAR *sb);          // only when active is 1
 void drawThumb(SCROLLBAR *sb);           // only when active is 1
 void adjustThumb(SCROLLBAR *sb, int n);  // cur += n within the range; places the thumb, no drawing
+// A page key for an active vertical bar: PgUp (PgDn) queues a press on the trough
+// before (after) the thumb unless cur is at min (max); true when a press was queued.
+bool scrollbarPageKey(SCROLLBAR *sb, int key);
 SCROLLBAR *findScrollbar(WINDOW *w, POINT *p);  // first active bar whose frame holds p, or null
 // Acts on the press described by the whereMouse bits rt while the button is held
 // (paging by scroll_amount); the new position is left in cur.

@@ -354,19 +354,10 @@ void Dmc_keyboard(WINDOW *w)
         case OBJ_LIST:
             walk = list_key(reinterpret_cast<SUPERLIST *>(o), k);
             break;
-        case OBJ_VSCROLL: {
-            auto *sb = reinterpret_cast<SCROLLBAR *>(o);
-            if (sb->active != 1)
-                break;
-            if (k == KEY_PGUP && sb->cur > sb->min) {
-                queuePress(sb->frame.left + 1, sb->jump.top + 1);
+        case OBJ_VSCROLL:
+            if (scrollbarPageKey(reinterpret_cast<SCROLLBAR *>(o), k))
                 walk = Walk::Stop;
-            } else if (k == KEY_PGDN && sb->cur < sb->max) {
-                queuePress(sb->frame.left + 1, sb->jump.bottom - 1);
-                walk = Walk::Stop;
-            }
             break;
-        }
         default:
             break;
         }
