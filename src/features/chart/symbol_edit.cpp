@@ -264,25 +264,21 @@ int Show_symbols(uint8_t message)
         // a press on a box is the box's, whatever button lies under it too
         DIALOG_PRESS press = dialogPass(
             &w, [&](WINDOW *win) { Symbol_Keyboard(win, boxes.get(), selected); }, HIT_CHECKBOX);
-        POINT &p = press.p;
         const uint16_t rt = press.hit;
         if (rt & HIT_CHECKBOX) {
-            CHECKBOX *cb = findCheckbox(&w, &p);
+            CHECKBOX *cb = pressedCheckbox(&w, press);
             if (!cb)
                 continue;
-            trackCheckbox(cb);
             select_box(boxes.get(), selected, 0);
             selected = int(cb - boxes.get());
             select_box(boxes.get(), selected, 1);
         } else if (rt & HIT_BUTTON) {
-            BUTTON *b = press.button;
-            if (!b)
-                continue;
-            if (b == &cancel) {
+            const DIALOG_END end = dialogEnd(press, &ok, &cancel);
+            if (end == END_CANCEL) {
                 cancelled = true;
                 break;
             }
-            if (b != &ok)
+            if (end != END_OK)
                 continue;
             if (message == CHOOSE_REPLACE && first < 0) {
                 first = selected;
@@ -401,26 +397,16 @@ void Mass_symbol_update()
     bool go = false;
     for (;;) {
         DIALOG_PRESS press = dialogPass(&w, STD_Keyboard, HIT_CHECKBOX);
-        POINT &p = press.p;
         const uint16_t rt = press.hit;
         if (rt & HIT_CHECKBOX) {
-            CHECKBOX *cb = findCheckbox(&w, &p);
-            if (!cb)
-                continue;
-            trackCheckbox(cb);
+            CHECKBOX *cb = pressedCheckbox(&w, press);
             // one group: the pressed box alone is ticked
-            for (int i = 0; i < BULK_CHOICES; ++i) {
-                choice[i].select = &choice[i] == cb ? 1 : 0;
-                drawCheckbox(&choice[i]);
-                if (&choice[i] == cb)
-                    chosen = i;
-            }
+            if (cb && selectAlone(choice, BULK_CHOICES, cb))
+                chosen = int(cb - choice);
         } else if (rt & HIT_BUTTON) {
-            BUTTON *b = press.button;
-            if (!b)
-                continue;
-            if (b == &ok || b == &cancel) {
-                go = b == &ok;
+            const DIALOG_END end = dialogEnd(press, &ok, &cancel);
+            if (end != END_NONE) {
+                go = end == END_OK;
                 break;
             }
         }
