@@ -8,7 +8,7 @@ add_custom_command(
   COMMENT "Floss table MASTER.DMC")
 pavlom_run_file(${PAVLOM_RUN_DIR}/MASTER.DMC)
 
-add_executable(make_glyph_file tools/make_glyph_file.cpp)
+add_executable(make_glyph_file tools/make_glyph_file.cpp tools/gif_bits.cpp)
 target_link_libraries(make_glyph_file PRIVATE pavlom_core)
 target_include_directories(make_glyph_file PRIVATE ${PAVLOM_ROOT_core})
 add_custom_command(

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/symbol_table.h"
+#include "gif_bits.h"
 #include "kit/gx_text.h"
 
 enum { DOTS = 10, IMAGES = 256, MIN_CODE_SIZE = 2 };
@@ -48,30 +49,6 @@ static void underline(GLYPH *g)
         (*g)[size_t(9 * DOTS + c)] = 1;
 }
 
-// Codes of GIF LZW data, least significant bit first, in sub-blocks of up to 255 bytes.
-struct BIT_WRITER {
-    std::vector<uint8_t> bytes;
-    uint32_t acc = 0;
-    int nbits = 0;
-    void put(int code, int size)
-    {
-        acc |= uint32_t(code) << nbits;
-        nbits += size;
-        while (nbits >= 8) {
-            bytes.push_back(uint8_t(acc & 0xFF));
-            acc >>= 8;
-            nbits -= 8;
-        }
-    }
-    void flush()
-    {
-        if (nbits > 0)
-            bytes.push_back(uint8_t(acc & 0xFF));
-        acc = 0;
-        nbits = 0;
-    }
-};
-
 // LZW-compresses one image. The code width follows a decoder's table exactly: it grows
 // when the decoder's next free code reaches 2^width, and the decoder adds no entry for
 // the first code after a clear.
@@ -83,7 +60,7 @@ static std::vector<uint8_t> lzw(const GLYPH &pixels)
     int decoder_next = clear + 2;  // the decoder's next entry
     int size = MIN_CODE_SIZE + 1;
     bool first = true;
-    BIT_WRITER out;
+    GIF_BITS out;
     auto emit = [&](int code) {
         out.put(code, size);
         if (!first && decoder_next < 4096) {
@@ -111,20 +88,7 @@ static std::vector<uint8_t> lzw(const GLYPH &pixels)
     emit(prefix);
     out.put(end, size);
     out.flush();
-    std::vector<uint8_t> blocks;
-    for (size_t at = 0; at < out.bytes.size(); at += 255) {
-        const size_t n = std::min<size_t>(255, out.bytes.size() - at);
-        blocks.push_back(uint8_t(n));
-        blocks.insert(blocks.end(), out.bytes.begin() + long(at), out.bytes.begin() + long(at + n));
-    }
-    blocks.push_back(0);
-    return blocks;
-}
-
-static void put16(std::vector<uint8_t> &f, int v)
-{
-    f.push_back(uint8_t(v & 0xFF));
-    f.push_back(uint8_t(v >> 8));
+    return gif_sub_blocks(out.bytes);
 }
 
 int main(int argc, char **argv)
@@ -142,8 +106,8 @@ int main(int argc, char **argv)
     glyphs.push_back(background);
 
     std::vector<uint8_t> f = {'G', 'I', 'F', '8', '7', 'a'};
-    put16(f, DOTS);
-    put16(f, DOTS);
+    gif_put16(&f, DOTS);
+    gif_put16(&f, DOTS);
     f.push_back(0x80);  // a global table of 2 colours
     f.push_back(0);
     f.push_back(0);
@@ -151,10 +115,10 @@ int main(int argc, char **argv)
     f.insert(f.end(), colours, colours + 6);
     for (const GLYPH &g : glyphs) {
         f.push_back(',');
-        put16(f, 0);
-        put16(f, 0);
-        put16(f, DOTS);
-        put16(f, DOTS);
+        gif_put16(&f, 0);
+        gif_put16(&f, 0);
+        gif_put16(&f, DOTS);
+        gif_put16(&f, DOTS);
         f.push_back(0);
         f.push_back(MIN_CODE_SIZE);
         const std::vector<uint8_t> data = lzw(g);

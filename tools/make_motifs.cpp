@@ -18,6 +18,8 @@
 #include <utility>
 #include <vector>
 
+#include "gif_bits.h"
+
 namespace {
 
 struct PICTURE {
@@ -259,26 +261,13 @@ const uint8_t PALETTE[16][3] = {
 };
 
 // --- GIF87a --------------------------------------------------------------------------------
-struct BITS {
-    std::vector<uint8_t> bytes;
-    uint32_t acc = 0;
-    int n = 0;
-    void put(int code, int size)
-    {
-        acc |= uint32_t(code) << n;
-        n += size;
-        for (; n >= 8; n -= 8, acc >>= 8)
-            bytes.push_back(uint8_t(acc));
-    }
-};
-
 // LZW with a clear code whenever the table fills; the width follows the decoder's table.
 std::vector<uint8_t> lzw(const std::vector<uint8_t> &px, int min_size)
 {
     const int clear = 1 << min_size, end = clear + 1;
     std::map<std::pair<int, int>, int> table;
     int next = clear + 2, size = min_size + 1;
-    BITS out;
+    GIF_BITS out;
     out.put(clear, size);
     int prefix = px[0];
     for (size_t i = 1; i < px.size(); ++i) {
@@ -303,39 +292,25 @@ std::vector<uint8_t> lzw(const std::vector<uint8_t> &px, int min_size)
     }
     out.put(prefix, size);
     out.put(end, size);
-    if (out.n > 0)
-        out.bytes.push_back(uint8_t(out.acc));
-    std::vector<uint8_t> blocks;
-    for (size_t at = 0; at < out.bytes.size(); at += 255) {
-        const size_t k = std::min<size_t>(255, out.bytes.size() - at);
-        blocks.push_back(uint8_t(k));
-        blocks.insert(blocks.end(), out.bytes.begin() + long(at), out.bytes.begin() + long(at + k));
-    }
-    blocks.push_back(0);
-    return blocks;
-}
-
-void put16(std::vector<uint8_t> &f, int v)
-{
-    f.push_back(uint8_t(v & 0xFF));
-    f.push_back(uint8_t(v >> 8));
+    out.flush();
+    return gif_sub_blocks(out.bytes);
 }
 
 void write_gif(const std::string &path, const PICTURE &p)
 {
     std::vector<uint8_t> f = {'G', 'I', 'F', '8', '7', 'a'};
-    put16(f, p.w);
-    put16(f, p.h);
+    gif_put16(&f, p.w);
+    gif_put16(&f, p.h);
     f.push_back(0x80 | 0x30 | 3);  // a global table of 16 colours
     f.push_back(0);
     f.push_back(0);
     for (const auto &c : PALETTE)
         f.insert(f.end(), c, c + 3);
     f.push_back(',');
-    put16(f, 0);
-    put16(f, 0);
-    put16(f, p.w);
-    put16(f, p.h);
+    gif_put16(&f, 0);
+    gif_put16(&f, 0);
+    gif_put16(&f, p.w);
+    gif_put16(&f, p.h);
     f.push_back(0);
     f.push_back(4);
     const std::vector<uint8_t> data = lzw(p.cells, 4);
