@@ -10,6 +10,7 @@
 #include "gui/window.h"
 #include "kit/gx_draw.h"
 #include "kit/gx_mouse.h"
+#include "kit/keys.h"
 
 void addButton(WINDOW *w, BUTTON *b, const char *tx, int active, int key_stroke, int left, int top)
 {
@@ -62,4 +63,10 @@ BUTTON *trackButton(BUTTON *b)
     }
     InvertRect(&b->frame);
     return held ? nullptr : b;
+}
+
+void addOkCancel(WINDOW *w, BUTTON *ok, BUTTON *cancel, int left, int top, int gap)
+{
+    addButton(w, ok, OK, 1, KEY_ENTER, left, top);
+    addButton(w, cancel, CANCEL, 1, KEY_ESC, ok->frame.right + gap, top);
 }

@@ -8,3 +8,6 @@ void addButton(WINDOW *w, BUTTON *b, const char *tx, int active, int key_stroke,
 void drawButton(BUTTON *b);
 BUTTON *findButton(WINDOW *w, POINT *p);  // first active button whose frame holds p, or null
 BUTTON *trackButton(BUTTON *b);           // b when released inside, null when the pointer left
+
+// A dialog's OK (Enter) at (left, top) and CANCEL (Esc) gap pixels to its right.
+void addOkCancel(WINDOW *w, BUTTON *ok, BUTTON *cancel, int left, int top, int gap);

@@ -542,8 +542,7 @@ int Row_column_edit()
 
     BUTTON ok, cancel;
     const int button_y = r.bottom - 2 * FONTDEEP - 5;
-    addButton(&w, &ok, OK, 1, KEY_ENTER, r.left + 40, button_y);
-    addButton(&w, &cancel, CANCEL, 1, KEY_ESC, ok.frame.right + 40, button_y);
+    addOkCancel(&w, &ok, &cancel, r.left + 40, button_y, 40);
     // operation k and side k share a line, the side 125 pixels right of the operation's box
     static const int op_keys[4] = {'A', 'I', 'D', 'C'};
     static const int side_keys[SIDES] = {'L', 'R', 'T', 'B'};

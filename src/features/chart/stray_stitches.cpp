@@ -157,8 +157,7 @@ void Stray_stitches_dialog()
     addText(&w, &rare_label, r.left + 8, y, t[TX_RARE], 1, 1, darkest_color);
     addEditField(&w, &rare_field, r.left + 360, y, FIELD_CHARS, rare, isnumber, 1, 'M');
     BUTTON ok, cancel;
-    addButton(&w, &ok, OK, 1, KEY_ENTER, r.left + 8, r.bottom - 2 * FONTDEEP);
-    addButton(&w, &cancel, CANCEL, 1, KEY_ESC, ok.frame.right + 10, r.bottom - 2 * FONTDEEP);
+    addOkCancel(&w, &ok, &cancel, r.left + 8, r.bottom - 2 * FONTDEEP, 10);
 
     bool accepted = false;
     for (;;) {

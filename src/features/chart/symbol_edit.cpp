@@ -231,8 +231,7 @@ int Show_symbols(uint8_t message)
     TEXT title;
     BUTTON ok, cancel;
     addText(&w, &title, r.left + 2, r.top + 2, text[heading], 1, 1, darkest_color);
-    addButton(&w, &ok, OK, 1, KEY_ENTER, r.left + 5, buttons_top);
-    addButton(&w, &cancel, CANCEL, 1, KEY_ESC, ok.frame.right + 5, buttons_top);
+    addOkCancel(&w, &ok, &cancel, r.left + 5, buttons_top, 5);
     int x = r.left + 2, y = r.top + 2 + FONTDEEP + 4;
     for (int i = 0; i < BOXES; ++i) {
         const symbol_colors &s = symbol_table[i];
@@ -382,8 +381,7 @@ void Mass_symbol_update()
         return;
     }
     BUTTON ok, cancel;
-    addButton(&w, &ok, OK, 1, KEY_ENTER, r.left + 40, r.bottom - 2 * F - 5);
-    addButton(&w, &cancel, CANCEL, 1, KEY_ESC, ok.frame.right + 40, ok.frame.top);
+    addOkCancel(&w, &ok, &cancel, r.left + 40, r.bottom - 2 * F - 5, 40);
     CHECKBOX choice[BULK_CHOICES];
     const int keys[BULK_CHOICES] = {'I', 'D', 'R', 'F'};
     int y = top_window_corner + 5;

@@ -117,8 +117,7 @@ int Show_colors(uint8_t message)
     addText(&w, &title, r.left + 2, r.top + 2, titles[message ? 1 : 0], 1, 1, darkest_color);
     const int button_y = r.bottom - (2 * F + 5);
     BUTTON ok, cancel, next_group, prev_group;
-    addButton(&w, &ok, OK, 1, KEY_ENTER, r.left + 5, button_y);
-    addButton(&w, &cancel, CANCEL, 1, KEY_ESC, ok.frame.right + 5, button_y);
+    addOkCancel(&w, &ok, &cancel, r.left + 5, button_y, 5);
     addButton(&w, &next_group, NEXT_PAGE, 0, 'N', cancel.frame.right + 5, button_y);
     addButton(&w, &prev_group, PREV_PAGE, 0, 'P', next_group.frame.right + 5, button_y);
     if (num_pages == 2) {

@@ -443,8 +443,7 @@ int Reduce_symbols()
         y = count[k].frame.bottom + 5;
     }
     BUTTON ok, cancel;
-    addButton(&w, &ok, OK, 1, 13, r.left + 8, r.bottom - 2 * FONTDEEP);
-    addButton(&w, &cancel, CANCEL, 1, KEY_ESC, ok.frame.right + 10, r.bottom - 2 * FONTDEEP);
+    addOkCancel(&w, &ok, &cancel, r.left + 8, r.bottom - 2 * FONTDEEP, 10);
 
     bool accepted = false;
     for (;;) {

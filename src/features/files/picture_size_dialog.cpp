@@ -207,8 +207,7 @@ int Picture_size_dialog(int pic_width, int pic_height, int *width, int *height)
         return 0;
     }
     BUTTON ok, cancel;
-    addButton(&w, &ok, OK, 1, KEY_ENTER, r.left + 40, r.bottom - 2 * F - 5);
-    addButton(&w, &cancel, CANCEL, 1, KEY_ESC, ok.frame.right + 40, r.bottom - 2 * F - 5);
+    addOkCancel(&w, &ok, &cancel, r.left + 40, r.bottom - 2 * F - 5, 40);
     const int middle = (r.left + r.right) / 2;
     TEXT picture, labels[FIELDS], chart, finished, largest;
     addText(&w, &picture, r.left + 5, r.top + F / 2, picture_line, 1, 1, darkest_color);

@@ -354,8 +354,7 @@ void Print_it(int option)
                 buttons[NO_QUEUE], 1, 1, darkest_color);
     }
     BUTTON ok, cancel;
-    addButton(&w, &ok, OK, 1, KEY_ENTER, r.left + 10, r.bottom - 10 - 2 * FONTDEEP);
-    addButton(&w, &cancel, CANCEL, 1, KEY_ESC, ok.frame.right + 10, r.bottom - 10 - 2 * FONTDEEP);
+    addOkCancel(&w, &ok, &cancel, r.left + 10, r.bottom - 10 - 2 * FONTDEEP, 10);
     CHECKBOX *boxes[] = {&to_printer, &to_gif, &to_pdf, &to_queue};
     for (CHECKBOX *b : boxes)
         if (b != &to_queue || have_queue)

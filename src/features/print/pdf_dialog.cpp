@@ -139,8 +139,7 @@ int options_dialog(const TEXTS &t, const PRINT_QUEUES *queues, int *queue)
         }
     }
     BUTTON ok, cancel;
-    addButton(&w, &ok, OK, 1, KEY_ENTER, x0, r.bottom - 10 - 2 * FONTDEEP);
-    addButton(&w, &cancel, CANCEL, 1, KEY_ESC, ok.frame.right + 10, r.bottom - 10 - 2 * FONTDEEP);
+    addOkCancel(&w, &ok, &cancel, x0, r.bottom - 10 - 2 * FONTDEEP, 10);
 
     bool accepted = false;
     for (;;) {

@@ -485,8 +485,7 @@ int8_t Select_dpi(const PRINTER_DESCRIPTION *d, int *horizontal_density, float *
         n++;
     }
     BUTTON ok, cancel;
-    addButton(&w, &ok, OK, 1, KEY_ENTER, x0, r.bottom - 10 - 2 * FONTDEEP);
-    addButton(&w, &cancel, CANCEL, 1, KEY_ESC, ok.frame.right + 10, r.bottom - 10 - 2 * FONTDEEP);
+    addOkCancel(&w, &ok, &cancel, x0, r.bottom - 10 - 2 * FONTDEEP, 10);
     layout_job.shown = choice;
     layout_job.shown_count = n;
 

@@ -402,8 +402,7 @@ int Scale_menu()
         return 0;
     }
     BUTTON ok, cancel;
-    addButton(&w, &ok, OK, 1, KEY_ENTER, d.r.left + 40, d.r.bottom - 2 * F - 5);
-    addButton(&w, &cancel, CANCEL, 1, KEY_ESC, ok.frame.right + 40, d.r.bottom - 2 * F - 5);
+    addOkCancel(&w, &ok, &cancel, d.r.left + 40, d.r.bottom - 2 * F - 5, 40);
 
     static const struct {
         int key, field_key;

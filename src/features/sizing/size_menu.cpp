@@ -207,8 +207,7 @@ int Size_menu()
         return 0;
     }
     BUTTON ok, cancel;
-    addButton(&w, &ok, OK, 1, KEY_ENTER, r.left + 40, r.bottom - 2 * F - 5);
-    addButton(&w, &cancel, CANCEL, 1, KEY_ESC, ok.frame.right + 40, r.bottom - 2 * F - 5);
+    addOkCancel(&w, &ok, &cancel, r.left + 40, r.bottom - 2 * F - 5, 40);
     const int middle = (r.left + r.right) / 2;
     add_direction(&w, height, prompt, TX_HEIGHT, r.left + 5, r.top + F, 'A', 'C');
     add_direction(&w, width, prompt, TX_WIDTH, middle, r.top + F, 'B', 'D');

@@ -354,8 +354,7 @@ static int save_dialog()
     }
     const int button_top = r.bottom - (2 * FONTDEEP + 5);
     BUTTON ok, cancel;
-    addButton(&w, &ok, OK, 1, KEY_ENTER, r.left + 40, button_top);
-    addButton(&w, &cancel, CANCEL, 1, KEY_ESC, ok.frame.right + 40, button_top);
+    addOkCancel(&w, &ok, &cancel, r.left + 40, button_top, 40);
     CHECKBOX to_file, to_table;
     addCheckbox(&w, &to_file, r.left + 5, r.top + 5, viewer.prompts[PR_SAVE_FILE], 0, 1, 'F',
                 darkest_color);
