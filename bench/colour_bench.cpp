@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "best_of_runs.h"
 #include "core/shared_state.h"
 #include "features/colour/dither.h"
 #include "features/colour/reduce.h"
@@ -25,6 +26,7 @@
 #include "kit/gx_draw.h"
 #include "kit/gx_virtual.h"
 #include "shell/program_state.h"
+#include "support/program_fixture.h"
 
 namespace {
 
@@ -197,14 +199,7 @@ void args_kind_size_bits(benchmark::internal::Benchmark *b, std::initializer_lis
 // the machine's other load can only slow a run down.
 void best_of_runs(benchmark::internal::Benchmark *b)
 {
-    b->Unit(benchmark::kMillisecond)
-        ->UseRealTime()
-        ->MinTime(0.2)
-        ->Repetitions(3)
-        ->ReportAggregatesOnly(true)
-        ->ComputeStatistics("best", [](const std::vector<double> &v) {
-            return *std::min_element(v.begin(), v.end());
-        });
+    b->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.2)->Apply(best_of_three);
 }
 
 BENCHMARK(median_cut_remap)->Apply(args_size_bits)->Apply(best_of_runs);
@@ -221,18 +216,6 @@ BENCHMARK(ordered)
     ->Apply(best_of_runs);
 
 // Keeps the best real time (ms per iteration) of every benchmark by name.
-class Keeper : public benchmark::ConsoleReporter {
-  public:
-    std::map<std::string, double> ms;
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &r : runs)
-            if (r.aggregate_name == "best")
-                ms[r.run_name.function_name + "/" + r.run_name.args] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 void write_ppm(const PICTURE &p, const std::string &path)
 {
     FILE *f = std::fopen(path.c_str(), "wb");
@@ -323,22 +306,10 @@ int main(int argc, char **argv)
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / "pavlom-colour-bench";
     std::filesystem::create_directories(dir);
-    reset_program_state();
-    kit_headless_begin("", dir.c_str());
-    GXSETDISPLAY(37);
-    GXSETMODE(1);
-    gx_draw_reset();
+    programtest::bare_display(dir.c_str());
+    programtest::bare_screen_values();
     videomode = 37;
-    max_x_screen = 639;
-    max_y_screen = 479;
-    FONTDEEP = 14;
-    lightest_color = 255;
-    left_window_corner = 50;
-    top_window_corner = 60;
-    viewport_right = 639;
-    viewport_bottom = 479;
-    memory_to_use[0] = 0;
-    max_memory_options = 0;
+    programtest::dialog_values();
 
     benchmark::Initialize(&argc, argv);
     Keeper keeper;

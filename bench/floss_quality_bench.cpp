@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "best_of_runs.h"
 #include "core/colour_difference.h"
 #include "core/floss_match.h"
 #include "core/shared_state.h"
@@ -37,6 +38,7 @@
 #include "kit/gx_draw.h"
 #include "kit/gx_virtual.h"
 #include "shell/program_state.h"
+#include "support/program_fixture.h"
 
 namespace fs = std::filesystem;
 
@@ -443,23 +445,7 @@ BENCHMARK(closest_flosses)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->Repetitions(3)
-    ->ReportAggregatesOnly(true)
-    ->ComputeStatistics("best", [](const std::vector<double> &v) {
-        return *std::min_element(v.begin(), v.end());
-    });
-
-class Keeper : public benchmark::ConsoleReporter {
-  public:
-    std::map<std::string, double> ms;
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &r : runs)
-            if (r.aggregate_name == "best")
-                ms[r.run_name.function_name + "/" + r.run_name.args] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
+    ->Apply(best_of_three);
 
 // Best of three runs of ImageMagick -colors, less the time to read and write the picture.
 double magick_ms(const fs::path &ppm)
@@ -486,22 +472,10 @@ int main(int argc, char **argv)
 {
     const fs::path dir = fs::temp_directory_path() / "pavlom-floss-bench";
     fs::create_directories(dir);
-    reset_program_state();
-    kit_headless_begin("", dir.c_str());
-    GXSETDISPLAY(37);
-    GXSETMODE(1);
-    gx_draw_reset();
+    programtest::bare_display(dir.c_str());
+    programtest::bare_screen_values();
     videomode = 37;
-    max_x_screen = 639;
-    max_y_screen = 479;
-    FONTDEEP = 14;
-    lightest_color = 255;
-    left_window_corner = 50;
-    top_window_corner = 60;
-    viewport_right = 639;
-    viewport_bottom = 479;
-    memory_to_use[0] = 0;
-    max_memory_options = 0;
+    programtest::dialog_values();
     static char floss_path[PATH_CHARS];
     std::snprintf(floss_path, sizeof floss_path, "C:%s/MASTER.DMC", PAVLOM_RUN_DIR);
     for (char *c = floss_path; *c; c++)

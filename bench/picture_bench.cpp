@@ -26,6 +26,7 @@
 #include "kit/gx_display.h"
 #include "kit/gx_draw.h"
 #include "shell/program_state.h"
+#include "support/program_fixture.h"
 
 namespace {
 
@@ -173,17 +174,8 @@ int main(int argc, char **argv)
             return 1;
         }
     }
-    reset_program_state();
-    kit_headless_begin("", dir.c_str());
-    GXSETDISPLAY(37);
-    GXSETMODE(1);
-    gx_draw_reset();
-    max_x_screen = 639;
-    max_y_screen = 479;
-    FONTDEEP = 14;
-    lightest_color = 255;
-    left_window_corner = 50;
-    top_window_corner = 60;
+    programtest::bare_display(dir.c_str());
+    programtest::bare_screen_values();
     max_width = 640;
     max_height = 480;
 

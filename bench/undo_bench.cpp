@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "best_of_runs.h"
 #include "core/shared_state.h"
 #include "core/undo.h"
 #include "features/colour/reduce.h"
@@ -19,6 +20,7 @@
 #include "kit/gx_draw.h"
 #include "kit/gx_virtual.h"
 #include "shell/program_state.h"
+#include "support/program_fixture.h"
 
 namespace {
 
@@ -98,27 +100,7 @@ void remap(benchmark::State &state)
 }
 
 BENCHMARK(one_stitch)->Unit(benchmark::kMicrosecond);
-BENCHMARK(remap)
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(3)
-    ->ReportAggregatesOnly(true)
-    ->ComputeStatistics("best", [](const std::vector<double> &v) {
-        return *std::min_element(v.begin(), v.end());
-    });
-
-class Keeper : public benchmark::ConsoleReporter {
-  public:
-    std::map<std::string, double> ms;
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &r : runs)
-            if (r.aggregate_name == "best" || r.aggregate_name.empty())
-                ms[r.run_name.function_name + "/" + r.run_name.args] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
+BENCHMARK(remap)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Apply(best_of_three);
 
 }  // namespace
 
@@ -126,11 +108,7 @@ int main(int argc, char **argv)
 {
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / "pavlom-undo-bench";
     std::filesystem::create_directories(dir);
-    reset_program_state();
-    kit_headless_begin("", dir.c_str());
-    GXSETDISPLAY(37);
-    GXSETMODE(1);
-    gx_draw_reset();
+    programtest::bare_display(dir.c_str());
     memory_to_use[0] = 0;
     max_memory_options = 0;
     benchmark::Initialize(&argc, argv);

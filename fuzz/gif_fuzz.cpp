@@ -13,6 +13,7 @@
 #include "kit/gx_draw.h"
 #include "kit/gx_virtual.h"
 #include "shell/program_state.h"
+#include "support/program_fixture.h"
 
 namespace {
 
@@ -35,20 +36,11 @@ void chart_outline()
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    reset_program_state();
-    kit_headless_begin("", "/tmp");
-    GXSETDISPLAY(37);
-    GXSETMODE(1);
-    gx_draw_reset();
-    max_x_screen = 639;
-    max_y_screen = 479;
-    FONTDEEP = 14;
-    lightest_color = 255;
+    programtest::bare_display("/tmp");
+    programtest::bare_screen_values();
     viewport_top = 19;
     viewport_right = 620;
     viewport_bottom = 460;
-    left_window_corner = 50;
-    top_window_corner = 60;
     fakeMouseDown = {-1, -1};
     max_width = 640;
     max_height = 480;

@@ -13,21 +13,13 @@
 #include "kit/gx_display.h"
 #include "kit/gx_draw.h"
 #include "shell/program_state.h"
+#include "support/program_fixture.h"
 
 // The headless screen, for the wait box of the median cut.
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    reset_program_state();
-    kit_headless_begin("", "/tmp");
-    GXSETDISPLAY(37);
-    GXSETMODE(1);
-    gx_draw_reset();
-    max_x_screen = 639;
-    max_y_screen = 479;
-    FONTDEEP = 14;
-    lightest_color = 255;
-    left_window_corner = 50;
-    top_window_corner = 60;
+    programtest::bare_display("/tmp");
+    programtest::bare_screen_values();
     max_width = 640;
     max_height = 480;
     return 0;

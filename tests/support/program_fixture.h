@@ -4,7 +4,8 @@
 // derives from it, and the chart picture with its row buffer.
 //   programtest::begin(script, out_dir);  ASSERT_EQ(programtest::display(37), 0);
 //   ASSERT_EQ(programtest::chart_picture(640, 480, &row), 0);  ...  programtest::end();
-// or, for the whole main screen, main_screen(640, 480, &row) after display.
+// or, for the whole main screen, main_screen(640, 480, &row) after display; or, for a
+// benchmark or fuzz target, bare_display(out_dir) and bare_screen_values().
 #pragma once
 #include <cstdint>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include "core/shared_state.h"
 #include "gui/window.h"
 #include "kit/backend.h"
+#include "kit/gx_display.h"
 #include "kit/gx_draw.h"
 #include "kit/gx_virtual.h"
 #include "shell/program_state.h"
@@ -27,6 +29,31 @@ inline int begin(const char *script, const char *out_dir)
 {
     reset_program_state();
     return kit_headless_begin(script, out_dir);
+}
+
+// The headless kit writing into out_dir on display type 37 straight from the kit, with
+// none of start-up's derived values: what benchmarks and fuzz targets that draw start
+// from. The kit's result (0, or its failure).
+inline int bare_display(const char *out_dir)
+{
+    reset_program_state();
+    const int rc = kit_headless_begin("", out_dir);
+    GXSETDISPLAY(37);
+    GXSETMODE(1);
+    gx_draw_reset();
+    return rc;
+}
+
+// The screen values a bare display leaves to its caller: 640 x 480, a 14-pixel font, the
+// lightest colour slot 255, dialogs opening at (50, 60).
+inline void bare_screen_values()
+{
+    max_x_screen = 639;
+    max_y_screen = 479;
+    FONTDEEP = 14;
+    lightest_color = 255;
+    left_window_corner = 50;
+    top_window_corner = 60;
 }
 
 // Display type dtype set as start-up sets it: the mode, pages, colours, text styles,
