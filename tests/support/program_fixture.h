@@ -121,6 +121,23 @@ inline int main_screen(int width, int height, std::vector<uint8_t> *row)
     return 0;
 }
 
+// The chart picture of width x height on display type 37 as the feature fixtures start
+// it: the program fresh (a chart picture of an earlier test released first), the
+// headless kit on an empty script writing into out_dir, the colour slots from darkest 0
+// to lightest 255, the dialog values, then the picture. 0 or the kit's error.
+inline int chart_screen(const char *out_dir, int width, int height, std::vector<uint8_t> *row)
+{
+    GXDESTROYVIRTUAL(&all_symbols);
+    begin("", out_dir);
+    const int rc = display(37);
+    if (rc != 0)
+        return rc;
+    lightest_color = 255;
+    darkest_color = 0;
+    dialog_values();
+    return chart_picture(width, height, row);
+}
+
 // Releases the chart picture and closes a file left open.
 inline void end()
 {

@@ -46,15 +46,8 @@ class Chart : public ::testing::Test {
     // A fresh picture of width x height blank cells and the screen values dialogs use.
     void begin(int width, int height)
     {
-        GXDESTROYVIRTUAL(&all_symbols);
-        reset_program_state();
         out_dir = testout::dir("colour");
-        script("");
-        ASSERT_EQ(programtest::display(37), 0);
-        lightest_color = 255;
-        darkest_color = 0;
-        programtest::dialog_values();
-        ASSERT_EQ(programtest::chart_picture(width, height, &row), 0);
+        ASSERT_EQ(programtest::chart_screen(out_dir.c_str(), width, height, &row), 0);
         palette.assign(768, 0xFF);
         line.assign(size_t(width), 0);
         reduce_state.palette = palette.data();

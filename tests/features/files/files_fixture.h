@@ -161,18 +161,11 @@ class Files : public ::testing::Test {
 
     void begin(int width, int height)
     {
-        GXDESTROYVIRTUAL(&all_symbols);
-        reset_program_state();
         out_dir = testout::dir("files");
-        script("");
-        ASSERT_EQ(programtest::display(37), 0);
-        lightest_color = 255;
-        darkest_color = 0;
-        programtest::dialog_values();
+        ASSERT_EQ(programtest::chart_screen(out_dir.c_str(), width, height, &row), 0);
         viewport_top = 19;  // the grid window's viewport below the menu bar
         viewport_right = 620;
         viewport_bottom = 460;
-        ASSERT_EQ(programtest::chart_picture(width, height, &row), 0);
     }
 
     void script(const std::string &text) { kit_headless_begin(text.c_str(), out_dir.c_str()); }

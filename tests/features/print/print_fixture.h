@@ -45,15 +45,8 @@ class Print : public ::testing::Test {
 
     void begin(int width, int height)
     {
-        GXDESTROYVIRTUAL(&all_symbols);
-        reset_program_state();
         out_dir = testout::dir("print");
-        script("");
-        ASSERT_EQ(programtest::display(37), 0);
-        lightest_color = 255;
-        darkest_color = 0;
-        programtest::dialog_values();
-        ASSERT_EQ(programtest::chart_picture(width, height, &row), 0);
+        ASSERT_EQ(programtest::chart_screen(out_dir.c_str(), width, height, &row), 0);
     }
 
     void script(const std::string &text) { kit_headless_begin(text.c_str(), out_dir.c_str()); }
