@@ -17,6 +17,7 @@
 #include "kit/gx_draw.h"
 #include "kit/gx_virtual.h"
 #include "shell/program_state.h"
+#include "support/program_fixture.h"
 
 namespace {
 
@@ -133,11 +134,7 @@ PICTURE &picture(int which)
 
 void setup()
 {
-    reset_program_state();
-    kit_headless_begin("", "/tmp");
-    GXSETDISPLAY(37);
-    GXSETMODE(1);
-    gx_draw_reset();
+    programtest::bare_display("/tmp");
     FONTDEEP = 14;
     lightest_color = 255;
     left_window_corner = 50;
