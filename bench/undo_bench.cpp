@@ -67,7 +67,7 @@ void one_stitch(benchmark::State &state)
         GXGETVIRTUALSCANLINE(&all_symbols, y, this_row);
         this_row[x] = uint8_t(1 + k % 200);
         GXSETVIRTUALSCANLINE(&all_symbols, y, this_row);
-        undo_after_stitch();
+        undo_after();
         if (++k % 1000 == 0) {
             state.PauseTiming();
             undo_reset();

@@ -14,6 +14,9 @@ static struct {
 // The window's title follows the mark: the chart's file, starred while it has changes.
 void mark_chart_changed()
 {
+    // every stitch marks the chart: the title changes only with the first
+    if (chart_changed)
+        return;
     chart_changed = 1;
     kit_set_title(chart_home, 1);
 }

@@ -275,11 +275,6 @@ void undo_before_stitch(int col, int row)
     begin("stitches", row, 1, true, col);
 }
 
-void undo_after_stitch()
-{
-    undo_after();
-}
-
 void undo_after()
 {
     HISTORY &h = history();

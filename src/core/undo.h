@@ -16,9 +16,9 @@ void undo_before(const char *name);  // the state as it is, for the step of the 
 void undo_after();                   // the step of what the command changed, if anything
 void undo_after_open();  // the command opened a chart: when anything changed, a new history
 void undo_rename(const char *name);  // the name of the step to come, known only as it ends
-// The same for one stitch at picture cell (col, row): only that row is kept.
+// The same for one stitch at picture cell (col, row): only that row is kept; the
+// command ends with undo_after as every other.
 void undo_before_stitch(int col, int row);
-void undo_after_stitch();
 
 // 0 done (the chart as it was before the last step, or after the step undone last),
 // -1 when there is nothing to undo or redo. Both redraw the chart.

@@ -141,7 +141,7 @@ void undo_command_after(int code)
         return;
     }
     if (c->kind == STITCH) {
-        undo_after_stitch();
+        undo_after();
         return;
     }
     if (c->name == NAME_REDUCE)

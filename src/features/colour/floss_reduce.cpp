@@ -336,15 +336,6 @@ void swap_refine(const std::vector<SAMPLE> &s, const std::vector<LAB> &all_floss
 
 }  // namespace
 
-int nearest_chosen_floss(uint8_t r, uint8_t g, uint8_t b, const std::vector<DMC_RECORD> &flosses,
-                         const std::vector<int> &chosen)
-{
-    std::vector<LAB> floss_lab(flosses.size());
-    for (size_t f = 0; f < flosses.size(); f++)
-        floss_lab[f] = srgb_to_lab(flosses[f].RED, flosses[f].GREEN, flosses[f].BLUE);
-    return nearest_of(srgb_to_lab(r, g, b), floss_lab, chosen);
-}
-
 std::vector<int> choose_flosses(const std::vector<WEIGHTED_COLOUR> &colours,
                                 const std::vector<DMC_RECORD> &flosses, int count, double *error)
 {

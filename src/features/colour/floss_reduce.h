@@ -23,10 +23,6 @@ std::vector<int> choose_flosses(const std::vector<WEIGHTED_COLOUR> &colours,
                                 const std::vector<DMC_RECORD> &flosses, int count,
                                 double *error = nullptr);
 
-// Position in `chosen` of the floss nearest to (r, g, b) by CIEDE2000.
-int nearest_chosen_floss(uint8_t r, uint8_t g, uint8_t b, const std::vector<DMC_RECORD> &flosses,
-                         const std::vector<int> &chosen);
-
 // The chart, in place: at most 2^bits - 1 flosses of the floss table at rgb_file_here, by
 // a plain remap or (diffuse) Floyd-Steinberg in linear light. 0 done; -1 stopped with
 // Esc (the chart as it was); a message number when the floss table cannot be read (56)
