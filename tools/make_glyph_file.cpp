@@ -3,9 +3,10 @@
 //   make_glyph_file prtgif.dta
 // The file is a GIF picture of 256 images of 10 x 10 dots, index 0 paper and 1 ink.
 // Image n (1-255) is the symbol of palette index n (builtin_symbol_code), so it doubles
-// as the glyph of character 32 + n when text is printed; index 223, whose tilde is also
-// 94's, has a bar under it, and image 256 is the background stitch (the apostrophe over
-// a bar). Each 8 x 8 glyph sits one dot in from the top-left, which
+// as the glyph of character 32 + n when text is printed; a symbol with a mark
+// (builtin_symbol_mark: 223, whose tilde is also 94's, and 222 and 255) has a bar under
+// it, as it has the underscore on the screen, and image 256 is the background stitch (the
+// apostrophe over a bar). Each 8 x 8 glyph sits one dot in from the top-left, which
 // leaves a blank dot between neighbouring squares.
 #include <algorithm>
 #include <cstdint>
@@ -41,8 +42,7 @@ static GLYPH font_glyph(int code)
     return g;
 }
 
-// The bar under a glyph that shares its character with another: the background stitch's
-// apostrophe, index 223's tilde.
+// The bar under a marked glyph: the background stitch's apostrophe, the marked symbols.
 static void underline(GLYPH *g)
 {
     for (int c = 2; c < 8; ++c)
@@ -98,8 +98,8 @@ int main(int argc, char **argv)
     std::vector<GLYPH> glyphs;
     for (int n = 1; n < IMAGES; ++n) {
         glyphs.push_back(font_glyph(builtin_symbol_code(n)));
-        if (n == 223)
-            underline(&glyphs.back());  // it shares the tilde with 94
+        if (builtin_symbol_mark(n) != 0)
+            underline(&glyphs.back());
     }
     GLYPH background = font_glyph('\'');
     underline(&background);

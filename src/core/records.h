@@ -20,7 +20,8 @@ struct FILEINFO {
 
 struct symbol_colors {
     int16_t symbol_color;      // display slot the symbol (or square) is drawn in
-    char symbol[2];            // the symbol character and a zero; 0 = no symbol
+    char symbol[2];            // the symbol character (0: no symbol) and the mark drawn
+                               // over it ('_'), 0 when it has none
     int16_t dmc_symbol_color;  // the matched floss number
     char dmc_color_name[20];   // its name, at most 19 characters
 };

@@ -10,6 +10,7 @@
 #include "core/library_text.h"
 #include "core/messages.h"
 #include "core/shared_state.h"
+#include "core/symbol_table.h"
 #include "gui/menubar.h"
 #include "kit/gx_display.h"
 #include "kit/gx_draw.h"
@@ -31,17 +32,8 @@ void Set_up_pages(uint8_t WHICH_SETUP)
         const symbol_colors &s = symbol_table[current_symbol];
         const int x = menuarray[menuindex - 1].frame.right + 8;
         GRSETCOLOR(BLACK_AND_WHITE ? darkest_color : s.symbol_color);
-        GRSETTEXTSTYLE(default_text, gxTEXT_OPAQUE);
         GRSETTEXTJUSTIFY(gxJUSTIFY_LEFT, gxJUSTIFY_LEFT);
-        GRMOVETO(x, 1);
-        const char symbol[2] = {s.symbol[0] ? s.symbol[0] : ' ', 0};
-        GROUTTEXT(symbol);
-        // look-alikes carry an underscore on the bar
-        if (current_symbol == 0xFF || current_symbol == 0xDF) {
-            GRSETTEXTSTYLE(default_text, gxTEXT_TRANSPARENT);
-            GRMOVETO(x, 1);
-            GROUTTEXT("_");
-        }
+        draw_symbol(x, 1, s, default_text, gxTEXT_OPAQUE, true);
     }
     GRSETTEXTSTYLE(default_text, gxTEXT_TRANSPARENT);
     GRDISPLAYMOUSE(1);

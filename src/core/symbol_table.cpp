@@ -13,7 +13,9 @@
 #include "core/shared_state.h"
 #include "gui/dialogs.h"
 #include "kit/dos_files.h"
+#include "kit/gx_draw.h"
 #include "kit/gx_mouse.h"
+#include "kit/gx_text.h"
 #include "kit/gx_virtual.h"
 #include "kit/keys.h"
 
@@ -77,4 +79,24 @@ int builtin_symbol_code(int index)
     if (index == 224)
         return 255;
     return index - 224;
+}
+
+char builtin_symbol_mark(int index)
+{
+    return index == 222 || index == 223 || index == 255 ? '_' : 0;
+}
+
+void draw_symbol(int x, int y, const symbol_colors &s, int style, int variant, bool blank_as_space)
+{
+    const char glyph[2] = {s.symbol[0] ? s.symbol[0] : blank_as_space ? ' ' : '\0', 0};
+    GRSETTEXTSTYLE(style, variant);
+    GRMOVETO(x, y);
+    GROUTTEXT(glyph);
+    if (s.symbol[1] == 0)
+        return;
+    const char mark[2] = {s.symbol[1], 0};
+    GRSETTEXTSTYLE(style, gxTEXT_TRANSPARENT);
+    GRMOVETO(x, y);
+    GROUTTEXT(mark);
+    GRSETTEXTSTYLE(style, variant);
 }

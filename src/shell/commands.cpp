@@ -317,9 +317,11 @@ void run_command(int code)
             REDRAW = 1;
         break;
     case DO_BACKGROUND_STITCH:
-        // index 0 becomes a stitch with the apostrophe, or no stitch again
+        // index 0 becomes a stitch with the apostrophe (over the underscore that tells it
+        // from 7's), or no stitch again
         BACKGROUND_STITCH = BACKGROUND_STITCH ? 0 : 1;
-        symbol_table[0].symbol[0] = BACKGROUND_STITCH ? char(0x27) : char(0);
+        symbol_table[0].symbol[0] = BACKGROUND_STITCH ? BACKGROUND_SYMBOL : char(0);
+        symbol_table[0].symbol[1] = BACKGROUND_STITCH ? BACKGROUND_MARK : char(0);
         if (DOSYMBOLS)
             REDRAW = 1;
         break;

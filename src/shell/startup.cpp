@@ -430,7 +430,7 @@ void Set_original_palette(int z)
     for (int i = 1; i < 256; ++i) {
         const int code = builtin_symbol_code(i);
         symbol_table[i].symbol[0] = char(code);
-        symbol_table[i].symbol[1] = 0;
+        symbol_table[i].symbol[1] = builtin_symbol_mark(i);
         symbol_table[i].symbol_color = int16_t((i - 1) % slots + 1);
     }
     bits_per_pixel = 8;

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -318,14 +319,21 @@ TEST_F(OnScreen, StartUpPaletteAndBuiltInSymbols)
                  {212, 0xF4}, {222, 254}, {223, '~'}, {224, 255}, {225, 1},  {255, 31}};
     for (const auto &f : fixed)
         EXPECT_EQ(static_cast<unsigned char>(symbol_table[f.index].symbol[0]), f.symbol) << f.index;
+    // A symbol is its code and the mark over it: all 255 differ, and so does the background
+    // stitch's apostrophe, which is 7's code. Every code but "no symbol" and the space is
+    // used, the tilde twice (223's over the underscore).
+    std::map<std::pair<int, int>, int> owner;
     int seen[256] = {};
     for (int i = 1; i < 256; ++i) {
-        EXPECT_EQ(symbol_table[i].symbol[1], 0);
-        EXPECT_EQ(static_cast<unsigned char>(symbol_table[i].symbol[0]), builtin_symbol_code(i));
-        ++seen[static_cast<unsigned char>(symbol_table[i].symbol[0])];
+        const auto code = static_cast<unsigned char>(symbol_table[i].symbol[0]);
+        EXPECT_EQ(code, builtin_symbol_code(i));
+        EXPECT_EQ(symbol_table[i].symbol[1], (i == 222 || i == 223 || i == 255) ? '_' : 0) << i;
+        const auto [at, fresh] = owner.emplace(std::pair{code, symbol_table[i].symbol[1]}, i);
+        EXPECT_TRUE(fresh) << i << " looks like " << at->second;
+        ++seen[code];
     }
-    // Every code but "no symbol" and the space is one index's, the tilde two: 223's
-    // stands over the underscore that tells it from 94's.
+    EXPECT_EQ(owner.size(), 255u);
+    EXPECT_EQ(owner.count({BACKGROUND_SYMBOL, BACKGROUND_MARK}), 0u);
     for (int c = 0; c < 256; ++c)
         EXPECT_EQ(seen[c], c == '~' ? 2 : (c == 0 || c == ' ') ? 0 : 1) << "symbol " << c;
     EXPECT_EQ(lightest_color, Max_palette_colors);

@@ -115,16 +115,19 @@ TEST(ShippedGlyphFile, OurReaderFillsEverySlot)
     const struct {
         int slot;
         uint8_t code;
-    } cases[] = {{1, '!'},    {2, '"'},   {33, 'A'}, {64, '`'}, {95, 127},  {94, '~'},
-                 {212, 0xF4}, {224, 255}, {225, 1},  {255, 31}, {187, 0xDB}};
+    } cases[] = {{1, '!'},  {2, '"'},    {33, 'A'},  {64, '`'}, {95, 127},
+                 {94, '~'}, {212, 0xF4}, {224, 255}, {225, 1},  {187, 0xDB}};
     for (const auto &c : cases)
         for (int r = 0; r < 10; ++r)
             EXPECT_EQ(print_stuff[c.slot][r], font_row(c.code, r))
                 << "slot " << c.slot << " row " << r;
-    // 223 shares 94's tilde and carries the bar that tells them apart on paper
-    for (int r = 0; r < 9; ++r)
-        EXPECT_EQ(print_stuff[223][r], font_row('~', r)) << "slot 223 row " << r;
-    EXPECT_EQ(print_stuff[223][9], 0x0FC);
+    // The marked symbols carry a bar on paper as on the screen: 223 shares 94's tilde.
+    for (const auto &[slot, code] :
+         {std::pair{223, '~'}, std::pair{222, char(254)}, std::pair{255, char(31)}}) {
+        for (int r = 0; r < 9; ++r)
+            EXPECT_EQ(print_stuff[slot][r], font_row(uint8_t(code), r)) << slot << " row " << r;
+        EXPECT_EQ(print_stuff[slot][9], 0x0FC) << slot;
+    }
     std::set<std::vector<int16_t>> glyphs;
     for (int n = 1; n <= 255; ++n)
         glyphs.insert(std::vector<int16_t>(print_stuff[n], print_stuff[n] + 10));

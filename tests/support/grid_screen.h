@@ -16,6 +16,7 @@
 #include "core/grid_geometry.h"
 #include "core/records.h"
 #include "core/shared_state.h"
+#include "core/symbol_table.h"
 #include "kit/backend.h"
 #include "kit/gx_display.h"
 #include "kit/gx_draw.h"
@@ -32,8 +33,6 @@ struct GRID_SCREEN {
 // start-up would set; the palette is the test's (fi.palette), symbols are the built-in ones.
 inline void grid_screen_begin(GRID_SCREEN *s, const char *script = "", int dtype = 37);
 inline void grid_screen_end(GRID_SCREEN *s);
-// The built-in symbol of palette index i: 32 + i with its exceptions, 0xF4, then 1-31.
-inline char builtin_symbol(int i);
 // A chart of w x h stitches centred in the picture, cells[row * w + col] (row 0 on top).
 inline void put_chart(int w, int h, const std::vector<uint8_t> &cells);
 // Pixel (x, y) of the visible page, -1 outside.
@@ -48,19 +47,6 @@ inline std::string write_floss_table(const std::string &path, int count,
                                      const std::vector<DMC_RECORD> &records);
 inline DMC_RECORD floss(uint8_t r, uint8_t g, uint8_t b, int16_t number, const char *name);
 
-inline char builtin_symbol(int i)
-{
-    if (i == 0)
-        return 0;
-    if (i <= 223) {
-        const int code = 32 + i;
-        return char(code == 127 ? 96 : code == 255 ? 126 : code);
-    }
-    if (i == 224)
-        return char(0xF4);
-    return char(i - 224);
-}
-
 // The chart picture's row buffer while a grid screen is up.
 inline std::vector<uint8_t> grid_screen_row_buffer;
 
@@ -70,8 +56,8 @@ inline void grid_screen_begin(GRID_SCREEN *s, const char *script, int dtype)
     programtest::begin(script, s->out_dir.c_str());
     ASSERT_EQ(programtest::display(dtype), 0);
     for (int i = 0; i < 256; ++i) {
-        symbol_table[i].symbol[0] = builtin_symbol(i);
-        symbol_table[i].symbol[1] = 0;
+        symbol_table[i].symbol[0] = char(builtin_symbol_code(i));
+        symbol_table[i].symbol[1] = builtin_symbol_mark(i);
         symbol_table[i].symbol_color = int16_t(i);
         color_table[i].fi_entry = uint8_t(i);
     }

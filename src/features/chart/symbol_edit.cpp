@@ -15,6 +15,7 @@
 #include "core/palette.h"
 #include "core/setup_pages.h"
 #include "core/shared_state.h"
+#include "core/symbol_table.h"
 #include "gui/button.h"
 #include "gui/checkbox.h"
 #include "gui/dialog_loop.h"
@@ -36,14 +37,6 @@ static void out_symbol(int x, int y, char c)
     const char s[2] = {c, 0};
     GRMOVETO(x, y);
     GROUTTEXT(s);
-}
-
-// The underscore that tells some symbols from their look-alikes.
-static void underscore(int x, int y)
-{
-    GRSETTEXTSTYLE(default_text, gxTEXT_TRANSPARENT);
-    out_symbol(x, y, '_');
-    GRSETTEXTSTYLE(default_text, gxTEXT_OPAQUE);
 }
 
 void Edit_symbols(int key_input)
@@ -70,17 +63,13 @@ void Edit_symbols(int key_input)
     GRDISPLAYMOUSE(0);
     GRSETCOLOR(BLACK_AND_WHITE ? darkest_color
                                : symbol_ink(symbol_table[index].symbol_color, lightest_color));
-    if (index != 0) {
-        out_symbol(x, y, symbol_table[index].symbol[0]);
-    } else if (!BACKGROUND_STITCH) {
+    if (index != 0 || BACKGROUND_STITCH) {
+        draw_symbol(x, y, symbol_table[index], default_text, gxTEXT_OPAQUE);
+    } else {
+        // the old symbol in the background colour, its cell wiped with it
         GRSETCOLOR(lightest_color);
         out_symbol(x, y, symbol_table[old].symbol[0]);
-    } else {
-        out_symbol(x, y, symbol_table[0].symbol[0]);
-        underscore(x, y);
     }
-    if (index == 0x5E || index == 0xDF || index == 0xE0)
-        underscore(x, y);
     GRDISPLAYMOUSE(1);
 
     this_row[col] = index;
@@ -110,15 +99,8 @@ enum {
 
 enum : uint8_t { CHOOSE_CURRENT = 0, CHOOSE_REMOVE = 1, CHOOSE_REPLACE = 2, CHOOSE_FILL = 4 };
 
-static bool look_alike(char c)
-{
-    const auto u = static_cast<unsigned char>(c);
-    return u == 0x5E || u == 0xDF || u == 0xE0;
-}
-
 // The marks beside box i: a bar for a symbol shown in darkest_color because its own colour
-// is too close to the background's, the underscore of look-alikes and of the background
-// stitch.
+// is too close to the background's, and the mark of a symbol that has one.
 static void box_marks(const CHECKBOX &cb, int i)
 {
     const int x = cb.frame.right + 8, y = cb.frame.top + 2;
@@ -129,10 +111,10 @@ static void box_marks(const CHECKBOX &cb, int i)
         GRMOVETO(x, y);
         GROUTTEXT(" |");
     }
-    // 223 shares the tilde with 94
-    if (look_alike(symbol_table[i].symbol[0]) || i == 223 || (i == 0 && BACKGROUND_STITCH)) {
+    if (symbol_table[i].symbol[1] != 0) {
+        const char mark[2] = {symbol_table[i].symbol[1], 0};
         GRMOVETO(x, y);
-        GROUTTEXT("_");
+        GROUTTEXT(mark);
     }
 }
 
@@ -233,10 +215,12 @@ int Show_symbols(uint8_t message)
     addText(&w, &title, r.left + 2, r.top + 2, text[heading], 1, 1, darkest_color);
     addOkCancel(&w, &ok, &cancel, r.left + 5, buttons_top, 5);
     int x = r.left + 2, y = r.top + 2 + FONTDEEP + 4;
+    char labels[BOXES][2] = {};  // each box's symbol character, without its mark
     for (int i = 0; i < BOXES; ++i) {
         const symbol_colors &s = symbol_table[i];
         const int colour = symbol_ink(s.symbol_color, lightest_color);
-        addCheckbox(&w, &boxes[i], x, y, s.symbol, 0, 1, 0, colour);
+        labels[i][0] = s.symbol[0];
+        addCheckbox(&w, &boxes[i], x, y, labels[i], 0, 1, 0, colour);
         box_marks(boxes[i], i);
         x += BOX_STEP_X;
         if (x >= r.right) {

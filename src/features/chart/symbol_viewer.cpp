@@ -24,6 +24,7 @@
 #include "core/messages.h"
 #include "core/palette.h"
 #include "core/shared_state.h"
+#include "core/symbol_table.h"
 #include "features/chart/row_column_edit.h"
 #include "features/chart/symbol_edit.h"
 #include "features/print/census.h"
@@ -147,18 +148,9 @@ void drawSuperList(SUPERLIST *l)
             l->get_entry[LINE_CHARS] = 0;
             DrawString(l->x + 8, y, reinterpret_cast<const char *>(l->get_entry), 1);
             // the symbol again, in its own colour, over the line's first character
-            GRSETTEXTSTYLE(default_text, gxTEXT_OPAQUE);
             const int colour = symbol_table[s].symbol_color;
             GRSETCOLOR(symbol_ink(colour, lightest_color));
-            const char symbol[2] = {symbol_table[s].symbol[0] ? symbol_table[s].symbol[0] : ' ', 0};
-            GRMOVETO(l->x + 8, y);
-            GROUTTEXT(symbol);
-            if ((s == 0 && BACKGROUND_STITCH) || s == 0xFF || s == 0xDF || s == 0xDE) {
-                GRSETTEXTSTYLE(default_text, gxTEXT_TRANSPARENT);
-                GRMOVETO(l->x + 8, y);
-                GROUTTEXT("_");
-                GRSETTEXTSTYLE(default_text, gxTEXT_OPAQUE);
-            }
+            draw_symbol(l->x + 8, y, symbol_table[s], default_text, gxTEXT_OPAQUE, true);
         }
     }
     GRSETTEXTSTYLE(default_text, gxTEXT_TRANSPARENT);

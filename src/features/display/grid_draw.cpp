@@ -9,6 +9,7 @@
 
 #include "core/palette.h"
 #include "core/shared_state.h"
+#include "core/symbol_table.h"
 #include "gui/scrollbar.h"
 #include "kit/gx_display.h"
 #include "kit/gx_draw.h"
@@ -168,10 +169,9 @@ void Do_symbols()
             if (colour == bk)
                 continue;
             GRSETCOLOR(colour);
-            const char symbol[2] = {e.symbol[0], 0};
-            GRMOVETO(x, y);
-            GROUTTEXT(symbol);
-            if ((v == 0 && !BACKGROUND_STITCH) || v == 255 || v == 223 || v == 222) {
+            draw_symbol(x, y, e, style, gxTEXT_TRANSPARENT);
+            // an empty square shows the underscore alone
+            if (v == 0 && !BACKGROUND_STITCH) {
                 GRMOVETO(x, y);
                 GROUTTEXT("_");
             }

@@ -393,15 +393,14 @@ void add_symbol(std::vector<cairo_glyph_t> &glyphs, std::string &utf8,
     clusters.push_back({n, 1});
 }
 
-// The symbol of index v; 223, whose tilde is 94's too, stands over an underscore, as on
-// the screen and the printer.
+// The symbol of index v with its mark over it, as on the screen.
 void add_index_symbol(std::vector<cairo_glyph_t> &glyphs, std::string &utf8,
                       std::vector<cairo_text_cluster_t> &clusters, const PDF_CHART *c, int v,
                       double x, double y, double s)
 {
     add_symbol(glyphs, utf8, clusters, c->symbol[v], x, y, s);
-    if (v == 223)
-        add_symbol(glyphs, utf8, clusters, '_', x, y, s);
+    if (c->mark[v])
+        add_symbol(glyphs, utf8, clusters, c->mark[v], x, y, s);
 }
 
 void show_symbols(cairo_t *cr, const PAGES &p, double s, std::vector<cairo_glyph_t> &glyphs,
@@ -746,6 +745,7 @@ int pdf_take_chart(PDF_CHART *c, int width, int height)
     for (int v = 0; v < 256; v++) {
         std::memcpy(c->rgb[v], &fi.palette[3 * v], 3);
         c->symbol[v] = uint8_t(symbol_table[v].symbol[0]);
+        c->mark[v] = uint8_t(symbol_table[v].symbol[1]);
         c->floss[v] = symbol_table[v].dmc_symbol_color;
         std::snprintf(c->floss_name[v], sizeof c->floss_name[v], "%s",
                       symbol_table[v].dmc_color_name);

@@ -26,6 +26,7 @@ struct PDF_CHART {
     std::vector<uint8_t> cells;
     uint8_t rgb[256][3] = {};  // the chart palette
     uint8_t symbol[256] = {};  // the symbol character of each index; 0 none
+    uint8_t mark[256] = {};    // the mark drawn over it; 0 none
     int16_t floss[256] = {};   // matched floss numbers
     char floss_name[256][20] = {};
     int background_stitch = 0;  // index 0 is a stitch with its own symbol

@@ -153,8 +153,8 @@ TEST_F(Chooser, MouseOnTheSymbolTitlePicksAndTheClickPlacesIt)
     EXPECT_GT(ticks, 10) << "the cross in box 4";
 
     // Beside the boxes: " |" where the symbol's colour is the background's (index 0,
-    // white, no symbol), the underscore over the look-alikes 0x5E, 0xDF and 0xE0 (indices
-    // 62, 191, 192) but not over a letter (index 33, "A").
+    // white, no symbol), the underscore of the symbols that carry it (222, 223, 255), as
+    // they do on the chart, but not beside others (the caret of 62, the letter of 33).
     // The glyph c's dots that the glyph skip leaves free, dx right of box i's label.
     const uint32_t bg = chooser.at(box_x(0) + 10, box_y(0));
     auto dots_inked = [&](int i, int dx, char c, char skip, int *dots) {
@@ -174,8 +174,9 @@ TEST_F(Chooser, MouseOnTheSymbolTitlePicksAndTheClickPlacesIt)
     int dots = 0;
     EXPECT_EQ(dots_inked(0, 8, '|', ' ', &dots), dots) << "the bar beside box 0";
     for (const auto &[index, symbol, marked] :
-         {std::tuple{62, char(0x5E), true}, std::tuple{191, char(0xDF), true},
-          std::tuple{192, char(0xE0), true}, std::tuple{33, 'A', false}}) {
+         {std::tuple{222, char(0xFE), true}, std::tuple{223, '~', true},
+          std::tuple{255, char(0x1F), true}, std::tuple{62, char(0x5E), false},
+          std::tuple{33, 'A', false}}) {
         const int inked = dots_inked(index, 0, '_', symbol, &dots);
         ASSERT_GT(dots, 0) << index;
         EXPECT_EQ(inked, marked ? dots : 0) << "the underscore beside box " << index;

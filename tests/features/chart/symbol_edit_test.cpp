@@ -87,7 +87,8 @@ TEST_F(EditSymbols, TheSquareShowsWhatWasWritten)
     EXPECT_EQ(square_pixels(-1, 0, symbol_table[33].symbol_color), 0);
 
     BACKGROUND_STITCH = 1;
-    symbol_table[0].symbol[0] = '\'';
+    symbol_table[0].symbol[0] = BACKGROUND_SYMBOL;
+    symbol_table[0].symbol[1] = BACKGROUND_MARK;
     symbol_table[0].symbol_color = lightest_color;
     world_mouse_x = 0;
     Edit_symbols(339);  // the background's apostrophe, dark, with its underscore
@@ -102,4 +103,30 @@ TEST_F(EditSymbols, TheSquareShowsWhatWasWritten)
     // (its red is too close to the background's red to read: it is drawn dark)
     EXPECT_GT(square_pixels(-2, 0, symbol_ink(symbol_table[0xDF].symbol_color, lightest_color)),
               glyph_dots(symbol_table[0xDF].symbol[0]));
+}
+
+// A stitch placed by the editor looks as the grid draws it later: the same symbol and
+// the same mark, so two colours that the grid tells apart are told apart while editing.
+TEST_F(EditSymbols, ThePlacedStitchLooksAsTheRedrawnGridShowsIt)
+{
+    for (int v : {94, 223, 62, 222, 224, 255, 33}) {
+        // a colour that reads on the background, so that no square is drawn dark
+        fi.palette[3 * v] = 0;
+        fi.palette[3 * v + 1] = 0;
+        fi.palette[3 * v + 2] = 0;
+    }
+    Find_darkest_lightest(0);
+    for (int v : {94, 223, 62, 222, 224, 255, 33}) {
+        current_symbol = uint8_t(v);
+        world_mouse_x = -1;
+        world_mouse_y = 0;
+        Edit_symbols(13);
+        const int ink = symbol_ink(symbol_table[v].symbol_color, lightest_color);
+        const int placed = square_pixels(-1, 0, ink);
+        Draw_grid();
+        EXPECT_EQ(square_pixels(-1, 0, ink), placed) << v;
+        const bool marked = symbol_table[v].symbol[1] != 0;
+        EXPECT_EQ(marked, v == 222 || v == 223 || v == 255) << v;
+        EXPECT_EQ(placed > glyph_dots(symbol_table[v].symbol[0]), marked) << v;
+    }
 }

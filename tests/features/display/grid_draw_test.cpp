@@ -226,10 +226,12 @@ TEST_F(GridDraw, EmptySquaresAndLookAlikesShowTheUnderscore)
         << "a plain symbol has no mark";
 
     BACKGROUND_STITCH = 1;
-    symbol_table[0].symbol[0] = '\'';
+    symbol_table[0].symbol[0] = BACKGROUND_SYMBOL;
+    symbol_table[0].symbol[1] = BACKGROUND_MARK;
     Draw_grid();
-    EXPECT_EQ(square_pixels(-2, 1, symbol_table[0].symbol_color, &l, &r), glyph_dots('\''))
-        << "the background stitch shows its symbol alone";
+    const int n = square_pixels(-2, 1, symbol_table[0].symbol_color, &l, &r);
+    EXPECT_GT(n, glyph_dots('\'')) << "the background stitch's apostrophe has its mark, 7's not";
+    EXPECT_LE(n, glyph_dots('\'') + glyph_dots('_'));
 }
 
 TEST_F(GridDraw, BlackAndWhiteAndBackgroundColouredStitches)

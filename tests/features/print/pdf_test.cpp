@@ -147,8 +147,10 @@ TEST_F(Pdf, SymbolsAreTextOfTheEmbeddedSymbolFont)
 TEST_F(Pdf, LookAlikeTildesAreToldApartAndCode255IsTheSquaredTimes)
 {
     // The built-in symbols of 94 and 223 are both the tilde; 224 has code 255.
-    for (int v : {94, 223, 224})
+    for (int v : {94, 223, 224}) {
         symbol_table[v].symbol[0] = char(builtin_symbol_code(v));
+        symbol_table[v].symbol[1] = builtin_symbol_mark(v);
+    }
     chart({{94, 223, 224}});
     PDF_CHART c;
     const fs::path pdf = write(options(), &c);
