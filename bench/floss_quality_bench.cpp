@@ -1,19 +1,22 @@
 // bench/floss_quality_bench.cpp — how close a reduced chart looks to its photograph, and
 // what the reduction to flosses costs. Photographs that Debian ships (scikit-image's
 // sample pictures, fetched with `apt-get download` and unpacked, never installed) are
-// resized to 200 stitches wide by Pillow (area averaging). Each is reduced to 16 and 32
-// colours by our closest-flosses way (plain and diffused), our Floyd-Steinberg and
-// nearest-colour ways, pngquant (--nofs and dithered), Pillow's median cut and
-// libimagequant, and ImageMagick -colors; the score is the mean and 95th-percentile
-// CIEDE2000 per pixel against the resized photograph, as reduced ("plain") and with every
-// colour replaced by a floss ("flosses": ours by the program's own matching, the peers'
-// by the floss nearest in CIEDE2000, which favours them), and those flosses once more
-// after a 3 x 3 blur of both pictures in linear light, which is how a stitched piece is
-// seen and where dithering counts. Our chart starts from the photograph indexed to 255
-// colours, as a picture opened in the program is; "255 flosses" is every one of those
-// colours given its own nearest floss, the least error any way to flosses can reach
-// from that chart pixel by pixel.
-// Google Benchmark then times the closest-flosses way on a 640x480 picture beside
+// resized to 200 stitches wide by Pillow (area averaging) and opened as the program
+// opens a picture: decoded, brought to 255 chart colours, the stitches' own colours kept
+// as the chart's photograph. Each is reduced to 16 and 32 colours by our closest-flosses
+// way (plain and diffused; from the photograph, and once more from the 255-colour chart
+// alone as before the photograph was kept), our Floyd-Steinberg and nearest-colour ways,
+// pngquant (--nofs and dithered), Pillow's median cut and libimagequant, and ImageMagick
+// -colors; the score is the mean and 95th-percentile CIEDE2000 per pixel against the
+// resized photograph, as reduced ("plain") and with every colour replaced by a floss
+// ("flosses": ours by the program's own matching, the peers' by the floss nearest in
+// CIEDE2000, which favours them), and those flosses once more after a 3 x 3 blur of both
+// pictures in linear light, which is how a stitched piece is seen and where dithering
+// counts. Two floors: "255 flosses" gives every colour of the 255-colour chart its own
+// nearest floss, the least error a way to flosses can reach from that chart pixel by
+// pixel; "every pixel its own floss" does so for every pixel of the photograph with the
+// whole floss table, the least error any floss palette can reach.
+// Google Benchmark then times the closest-flosses way on a 640x480 photograph beside
 // ImageMagick -colors on the same picture, and the ratios are printed.
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -33,6 +36,8 @@
 #include "features/colour/dither.h"
 #include "features/colour/floss_reduce.h"
 #include "features/colour/reduce.h"
+#include "features/files/chart_photograph.h"
+#include "features/files/picture_import.h"
 #include "kit/backend.h"
 #include "kit/gx_display.h"
 #include "kit/gx_draw.h"
@@ -77,8 +82,6 @@ im.save(f'{out}/{name}-truth.ppm')
 im.save(f'{out}/{name}-truth.png')
 # libimagequant misreads a picture fresh from resize(): work on one read back
 im = Image.open(f'{out}/{name}-truth.png').convert('RGB')
-im.quantize(255, method=Image.Quantize.MEDIANCUT, dither=Image.Dither.NONE).convert('RGB').save(
-    f'{out}/{name}-chart.ppm')
 for n in (16, 32):
     im.quantize(n, method=Image.Quantize.MEDIANCUT, dither=Image.Dither.NONE).convert('RGB').save(
         f'{out}/{name}-pillow-median-{n}.ppm')
@@ -219,43 +222,69 @@ RGB_PICTURE blurred(const RGB_PICTURE &p)
     return out;
 }
 
-// The chart state of a picture of at most 255 colours, index 0 unused (the fabric).
+// The chart state: cells (width x height palette indices) and the 768-byte palette.
+struct CHART {
+    int width = 0, height = 0;
+    std::vector<uint8_t> cells;
+    uint8_t palette[768] = {};
+};
 std::vector<uint8_t> row_buffer;
-bool load_chart(const RGB_PICTURE &p)
+void load_chart(const CHART &c)
 {
-    std::map<uint32_t, int> index;
-    std::vector<uint8_t> cells(size_t(p.width) * size_t(p.height));
-    std::memset(fi.palette, 0xFF, 768);
-    for (size_t k = 0; k < cells.size(); k++) {
-        const uint32_t key =
-            uint32_t(p.rgb[3 * k]) << 16 | uint32_t(p.rgb[3 * k + 1]) << 8 | p.rgb[3 * k + 2];
-        auto it = index.find(key);
-        if (it == index.end()) {
-            if (index.size() >= 255)
-                return false;
-            const int i = int(index.size()) + 1;
-            it = index.emplace(key, i).first;
-            std::memcpy(fi.palette + 3 * i, &p.rgb[3 * k], 3);
-        }
-        cells[k] = uint8_t(it->second);
+    std::memcpy(fi.palette, c.palette, 768);
+    if (all_symbols.hres != c.width || all_symbols.vres != c.height) {
+        GXDESTROYVIRTUAL(&all_symbols);
+        max_width = int16_t(c.width);
+        max_height = int16_t(c.height);
+        GXCREATEVIRTUAL(0, &all_symbols, 37, c.width, c.height);
+        row_buffer.assign(size_t(c.width), 0);
     }
-    GXDESTROYVIRTUAL(&all_symbols);
-    max_width = int16_t(p.width);
-    max_height = int16_t(p.height);
-    GXCREATEVIRTUAL(0, &all_symbols, 37, p.width, p.height);
-    row_buffer.assign(size_t(p.width), 0);
     this_row = row_buffer.data();
-    Image_width = int16_t(p.width);
-    Image_height = int16_t(p.height);
+    Image_width = int16_t(c.width);
+    Image_height = int16_t(c.height);
     start_col = start_row = 0;
-    end_col = int16_t(p.width - 1);
-    end_row = int16_t(p.height - 1);
+    end_col = int16_t(c.width - 1);
+    end_row = int16_t(c.height - 1);
     current_width = Image_width;
     current_height = Image_height;
     bits_per_pixel = 8;
-    for (int y = 0; y < p.height; y++)
-        GXSETVIRTUALSCANLINE(&all_symbols, y, &cells[size_t(y) * size_t(p.width)]);
+    for (int y = 0; y < c.height; y++)
+        GXSETVIRTUALSCANLINE(&all_symbols, y, &c.cells[size_t(y) * size_t(c.width)]);
+}
+
+// The picture file opened as the program opens it at its own size: the 255-colour chart,
+// and (photo) the stitches' colours kept as its photograph. False when it cannot be read.
+bool import_chart(const fs::path &file, bool photo, CHART *chart, PICTURE *kept = nullptr)
+{
+    std::vector<uint8_t> bytes;
+    if (FILE *f = std::fopen(file.c_str(), "rb")) {
+        uint8_t buf[1 << 16];
+        for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;)
+            bytes.insert(bytes.end(), buf, buf + n);
+        std::fclose(f);
+    }
+    PICTURE pic;
+    if (bytes.empty() || picture_read(bytes.data(), bytes.size(), 0, 0, &pic) != 0)
+        return false;
+    chart->width = pic.width;
+    chart->height = pic.height;
+    chart->cells.assign(size_t(pic.width) * size_t(pic.height), 0);
+    int colours = 0;
+    if (picture_colours(&pic, chart->palette, chart->cells.data(), &colours) != 0)
+        return false;
+    load_chart(*chart);
+    drop_chart_photograph();
+    if (photo)
+        keep_chart_photograph(pic.width, pic.height, pic.rgba.data());
+    if (kept)
+        *kept = std::move(pic);
     return true;
+}
+
+// Every pixel of the picture its own nearest floss of the whole table by CIEDE2000.
+RGB_PICTURE every_pixel_a_floss(const RGB_PICTURE &truth)
+{
+    return snapped_picture(truth, SNAP_DE2000);
 }
 
 RGB_PICTURE chart_picture()
@@ -293,12 +322,23 @@ struct ROW {
     SNAP snap;  // how its colours become flosses
     bool ours;
 };
+const char *FROM_PHOTO = "closest flosses", *FROM_PHOTO_FS = "closest flosses, diffused",
+           *FROM_CHART = "closest flosses, 255 chart",
+           *FROM_CHART_FS = "closest flosses, diffused, 255";
 const ROW WAYS[] = {
-    {"closest flosses", SNAP_NONE, true},         {"closest flosses, diffused", SNAP_NONE, true},
-    {"255 flosses (the floor)", SNAP_NONE, true}, {"our Floyd-Steinberg", SNAP_PROGRAM, true},
-    {"our nearest colour", SNAP_PROGRAM, true},   {"pngquant --nofs", SNAP_DE2000, false},
-    {"pngquant dithered", SNAP_DE2000, false},    {"Pillow median cut", SNAP_DE2000, false},
-    {"Pillow libimagequant", SNAP_DE2000, false}, {"ImageMagick -colors", SNAP_DE2000, false},
+    {FROM_PHOTO, SNAP_NONE, true},
+    {FROM_PHOTO_FS, SNAP_NONE, true},
+    {FROM_CHART, SNAP_NONE, true},
+    {FROM_CHART_FS, SNAP_NONE, true},
+    {"255 flosses (chart floor)", SNAP_NONE, true},
+    {"every pixel its own floss", SNAP_NONE, true},
+    {"our Floyd-Steinberg", SNAP_PROGRAM, true},
+    {"our nearest colour", SNAP_PROGRAM, true},
+    {"pngquant --nofs", SNAP_DE2000, false},
+    {"pngquant dithered", SNAP_DE2000, false},
+    {"Pillow median cut", SNAP_DE2000, false},
+    {"Pillow libimagequant", SNAP_DE2000, false},
+    {"ImageMagick -colors", SNAP_DE2000, false},
 };
 
 // One reduction of a photograph by one way to `colours`: the reduced picture.
@@ -309,17 +349,25 @@ bool reduce(const fs::path &dir, const std::string &name, const ROW &row, int co
     const std::string n = std::to_string(colours);
     const fs::path result = dir / (name + "-result.ppm");
     fs::remove(result);
+    if (row.way == "every pixel its own floss") {
+        RGB_PICTURE t;
+        if (!read_ppm(dir / (name + "-truth.ppm"), &t))
+            return false;
+        *out = every_pixel_a_floss(t);
+        return true;
+    }
     if (row.ours) {
-        RGB_PICTURE chart;
-        if (!read_ppm(dir / (name + "-chart.ppm"), &chart) || !load_chart(chart))
+        const bool photo = row.way == FROM_PHOTO || row.way == FROM_PHOTO_FS;
+        CHART chart;
+        if (!import_chart(truth, photo, &chart))
             return false;
         const int bits = colours == 16 ? 4 : 5;
-        if (row.way == "closest flosses")
+        if (row.way == FROM_PHOTO || row.way == FROM_CHART)
             Reduce_to_flosses(bits, false);
-        else if (row.way == "255 flosses (the floor)")
-            Reduce_to_flosses(8, false);
-        else if (row.way == "closest flosses, diffused")
+        else if (row.way == FROM_PHOTO_FS || row.way == FROM_CHART_FS)
             Reduce_to_flosses(bits, true);
+        else if (row.way == "255 flosses (chart floor)")
+            Reduce_to_flosses(8, false);
         else
             median_cut_way(bits, row.way == "our Floyd-Steinberg" ? DITHER_FLOYD : DITHER_REMAP);
         *out = chart_picture();
@@ -367,7 +415,7 @@ void print_quality(const fs::path &dir)
         std::printf("\nMean / 95th-percentile CIEDE2000 per pixel, %d colours, %zu photographs "
                     "200 stitches wide\n",
                     colours, names.size());
-        std::printf("  %-28s %15s %15s %15s\n", "way", "plain", "flosses", "flosses, blurred");
+        std::printf("  %-31s %15s %15s %15s\n", "way", "plain", "flosses", "flosses, blurred");
         std::map<std::string, SCORE> plain, snapped, seen_far;
         for (const ROW &row : WAYS) {
             SCORE p, s, far;
@@ -387,7 +435,7 @@ void print_quality(const fs::path &dir)
                 counted++;
             }
             if (counted == 0) {
-                std::printf("  %-28s %15s\n", row.way.c_str(), "n/a");
+                std::printf("  %-31s %15s\n", row.way.c_str(), "n/a");
                 continue;
             }
             p.mean /= counted, p.p95 /= counted, s.mean /= counted, s.p95 /= counted;
@@ -395,7 +443,7 @@ void print_quality(const fs::path &dir)
             plain[row.way] = p;
             snapped[row.way] = s;
             seen_far[row.way] = far;
-            std::printf("  %-28s %7.2f / %5.2f %7.2f / %5.2f %7.2f / %5.2f\n", row.way.c_str(),
+            std::printf("  %-31s %7.2f / %5.2f %7.2f / %5.2f %7.2f / %5.2f\n", row.way.c_str(),
                         p.mean, p.p95, s.mean, s.p95, far.mean, far.p95);
         }
         double best_peer = 1e9;
@@ -412,7 +460,7 @@ void print_quality(const fs::path &dir)
                 best_far = seen_far[row.way].mean;
                 best_far_name = row.way;
             }
-        for (const char *ours : {"closest flosses", "closest flosses, diffused"}) {
+        for (const char *ours : {FROM_PHOTO, FROM_PHOTO_FS, FROM_CHART, FROM_CHART_FS}) {
             if (!snapped.count(ours) || best_name.empty())
                 continue;
             std::printf("  %s, flosses seen blurred: ours / best peer (%s) = %.2f\n", ours,
@@ -428,21 +476,29 @@ void print_quality(const fs::path &dir)
 
 // --- time ------------------------------------------------------------------------------
 
-RGB_PICTURE timing_chart;
+CHART timing_chart;
+PICTURE timing_picture;
 
+// Arg 0: diffused; arg 1: from the photograph (else from the 255-colour chart alone).
 void closest_flosses(benchmark::State &state)
 {
-    const bool diffuse = state.range(0) != 0;
+    const bool diffuse = state.range(0) != 0, photo = state.range(1) != 0;
     for (auto _ : state) {
         state.PauseTiming();
         load_chart(timing_chart);
+        drop_chart_photograph();
+        if (photo)
+            keep_chart_photograph(timing_picture.width, timing_picture.height,
+                                  timing_picture.rgba.data());
         state.ResumeTiming();
         Reduce_to_flosses(4, diffuse);
     }
 }
 BENCHMARK(closest_flosses)
-    ->Arg(0)
-    ->Arg(1)
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Args({0, 0})
+    ->Args({1, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Apply(best_of_three);
@@ -489,19 +545,18 @@ int main(int argc, char **argv)
 
     print_quality(dir);
 
-    // 640 x 480: the first photograph stretched, indexed to 255 colours
+    // 640 x 480: the first photograph stretched, opened as the program opens it
     const std::vector<fs::path> photos = fetch_photos(dir);
-    const fs::path big = dir / "timing.ppm";
+    const fs::path big = dir / "timing.png";
     write_text(dir / "timing.py", R"(
 import sys
 from PIL import Image
-im = Image.open(sys.argv[1]).convert('RGB').resize((640, 480), Image.Resampling.BOX)
-im.quantize(255, method=Image.Quantize.MEDIANCUT, dither=Image.Dither.NONE).convert('RGB').save(sys.argv[2])
+Image.open(sys.argv[1]).convert('RGB').resize((640, 480), Image.Resampling.BOX).save(sys.argv[2])
 )");
     if (photos.empty() ||
         !run("/usr/bin/python3 '" + (dir / "timing.py").string() + "' '" + photos[0].string() +
              "' '" + big.string() + "'") ||
-        !read_ppm(big, &timing_chart)) {
+        !import_chart(big, true, &timing_chart, &timing_picture)) {
         std::printf("No picture to time.\n");
         return 0;
     }
@@ -510,10 +565,11 @@ im.quantize(255, method=Image.Quantize.MEDIANCUT, dither=Image.Dither.NONE).conv
     benchmark::RunSpecifiedBenchmarks(&keeper);
     const double magick = magick_ms(big);
     std::printf("\nTime at 640x480, 16 colours (ours / ImageMagick -colors; goal at most 1):\n");
-    for (const char *arg : {"0", "1"}) {
+    for (const char *arg : {"0/1", "1/1", "0/0", "1/0"}) {
         const double ours = keeper.ms["closest_flosses/" + std::string(arg)];
-        std::printf("  closest flosses%s: %.1f ms, ImageMagick %.1f ms, ratio %.2f\n",
-                    arg[0] == '1' ? ", diffused" : "", ours, magick,
+        std::printf("  closest flosses%s%s: %.1f ms, ImageMagick %.1f ms, ratio %.2f\n",
+                    arg[0] == '1' ? ", diffused" : "",
+                    arg[2] == '1' ? "" : ", from the 255-colour chart", ours, magick,
                     magick > 0 ? ours / magick : 0.0);
     }
     benchmark::Shutdown();

@@ -3,6 +3,7 @@
 // and the hue difference when the hues lie more than 180 degrees apart).
 #include "core/colour_difference.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -12,6 +13,9 @@ constexpr double PI = 3.14159265358979323846;
 // Hues exactly opposite come out a rounding error past 180 degrees apart; the formula
 // takes them as 180 apart.
 constexpr double HUE_EPSILON = 1e-9;
+// Below this length of the sum of the two unit hue vectors (hues within about 0.06
+// degrees of opposite) the mean hue is taken from the angles.
+constexpr double OPPOSITE_HUES = 1e-3;
 
 const std::array<float, 256> &linear_table()
 {
@@ -53,6 +57,63 @@ constexpr double POW_25_7 = 6103515625.0;
 const double COS_30 = std::cos(30 * PI / 180), SIN_30 = std::sin(30 * PI / 180);
 const double COS_6 = std::cos(6 * PI / 180), SIN_6 = std::sin(6 * PI / 180);
 const double COS_63 = std::cos(63 * PI / 180), SIN_63 = std::sin(63 * PI / 180);
+
+// The formula as written, by the hue angles: for hues (nearly) opposite, whose mean
+// direction the hue vectors cannot give.
+float de2000_by_angles(const LAB &x, const LAB &y)
+{
+    const double L1 = x.L, a1 = x.a, b1 = x.b, L2 = y.L, a2 = y.a, b2 = y.b;
+    const double C1 = std::sqrt(a1 * a1 + b1 * b1), C2 = std::sqrt(a2 * a2 + b2 * b2);
+    const double Cm = (C1 + C2) / 2.0;
+    const double Cm7 = pow7(Cm);
+    const double G = 0.5 * (1.0 - std::sqrt(Cm7 / (Cm7 + POW_25_7)));
+    const double a1p = (1.0 + G) * a1, a2p = (1.0 + G) * a2;
+    const double C1p = std::sqrt(a1p * a1p + b1 * b1), C2p = std::sqrt(a2p * a2p + b2 * b2);
+    // a hue is undefined (taken as 0) where the chroma is 0
+    const double h1p = C1p == 0 ? 0 : degrees(std::atan2(b1, a1p));
+    const double h2p = C2p == 0 ? 0 : degrees(std::atan2(b2, a2p));
+
+    const double dLp = L2 - L1;
+    const double dCp = C2p - C1p;
+    double dhp = 0;
+    if (C1p * C2p != 0) {
+        dhp = h2p - h1p;
+        if (dhp > 180 + HUE_EPSILON)
+            dhp -= 360;
+        else if (dhp < -180 - HUE_EPSILON)
+            dhp += 360;
+    }
+    const double dHp = 2.0 * std::sqrt(C1p * C2p) * std::sin(radians(dhp / 2.0));
+
+    const double Lpm = (L1 + L2) / 2.0;
+    const double Cpm = (C1p + C2p) / 2.0;
+    double hpm = h1p + h2p;
+    if (C1p * C2p != 0) {
+        if (std::fabs(h1p - h2p) <= 180 + HUE_EPSILON)
+            hpm /= 2.0;
+        else if (h1p + h2p < 360)
+            hpm = (hpm + 360) / 2.0;
+        else
+            hpm = (hpm - 360) / 2.0;
+    }
+    // cos(n h + phase) from cos h and sin h, one pair of trigonometric calls in place of four
+    const double c1 = std::cos(radians(hpm)), s1 = std::sin(radians(hpm));
+    const double c2 = 2 * c1 * c1 - 1, s2 = 2 * s1 * c1;
+    const double c3 = c2 * c1 - s2 * s1, s3 = s2 * c1 + c2 * s1;
+    const double c4 = 2 * c2 * c2 - 1, s4 = 2 * s2 * c2;
+    const double T = 1.0 - 0.17 * (c1 * COS_30 + s1 * SIN_30) + 0.24 * c2 +
+                     0.32 * (c3 * COS_6 - s3 * SIN_6) - 0.20 * (c4 * COS_63 + s4 * SIN_63);
+    const double dtheta = 30.0 * std::exp(-((hpm - 275) / 25) * ((hpm - 275) / 25));
+    const double Cpm7 = pow7(Cpm);
+    const double RC = 2.0 * std::sqrt(Cpm7 / (Cpm7 + POW_25_7));
+    const double SL =
+        1.0 + 0.015 * (Lpm - 50) * (Lpm - 50) / std::sqrt(20 + (Lpm - 50) * (Lpm - 50));
+    const double SC = 1.0 + 0.045 * Cpm;
+    const double SH = 1.0 + 0.015 * Cpm * T;
+    const double RT = -std::sin(radians(2 * dtheta)) * RC;
+    const double l = dLp / SL, c = dCp / SC, h = dHp / SH;
+    return float(std::sqrt(l * l + c * c + h * h + RT * c * h));
+}
 
 }  // namespace
 
@@ -112,35 +173,35 @@ float colour_de2000(const LAB &x, const LAB &y)
     const double G = 0.5 * (1.0 - std::sqrt(Cm7 / (Cm7 + POW_25_7)));
     const double a1p = (1.0 + G) * a1, a2p = (1.0 + G) * a2;
     const double C1p = std::sqrt(a1p * a1p + b1 * b1), C2p = std::sqrt(a2p * a2p + b2 * b2);
-    // a hue is undefined (taken as 0) where the chroma is 0
-    const double h1p = C1p == 0 ? 0 : degrees(std::atan2(b1, a1p));
-    const double h2p = C2p == 0 ? 0 : degrees(std::atan2(b2, a2p));
+
+    // The hue difference and the mean hue from the hue directions: 2 sqrt(C1 C2)
+    // sin(dh / 2) is sqrt(2 (C1 C2 - a1 a2 - b1 b2)) with the sign of the cross product,
+    // and the mean hue (the middle of the shorter arc) is the direction of the sum of the
+    // two unit hue vectors. A hue is undefined (taken as 0) where the chroma is 0.
+    double dHp = 0, c1 = 1, s1 = 0;
+    if (C1p * C2p != 0) {
+        const double ux = a1p / C1p + a2p / C2p, uy = b1 / C1p + b2 / C2p;
+        const double n = std::sqrt(ux * ux + uy * uy);
+        if (n < OPPOSITE_HUES)
+            return de2000_by_angles(x, y);
+        const double dot = a1p * a2p + b1 * b2, cross = a1p * b2 - b1 * a2p;
+        dHp = std::copysign(std::sqrt(std::max(0.0, 2.0 * (C1p * C2p - dot))), cross);
+        c1 = ux / n;
+        s1 = uy / n;
+    } else if (C1p != 0) {
+        c1 = a1p / C1p;
+        s1 = b1 / C1p;
+    } else if (C2p != 0) {
+        c1 = a2p / C2p;
+        s1 = b2 / C2p;
+    }
+    const double hpm = degrees(std::atan2(s1, c1));
 
     const double dLp = L2 - L1;
     const double dCp = C2p - C1p;
-    double dhp = 0;
-    if (C1p * C2p != 0) {
-        dhp = h2p - h1p;
-        if (dhp > 180 + HUE_EPSILON)
-            dhp -= 360;
-        else if (dhp < -180 - HUE_EPSILON)
-            dhp += 360;
-    }
-    const double dHp = 2.0 * std::sqrt(C1p * C2p) * std::sin(radians(dhp / 2.0));
-
     const double Lpm = (L1 + L2) / 2.0;
     const double Cpm = (C1p + C2p) / 2.0;
-    double hpm = h1p + h2p;
-    if (C1p * C2p != 0) {
-        if (std::fabs(h1p - h2p) <= 180 + HUE_EPSILON)
-            hpm /= 2.0;
-        else if (h1p + h2p < 360)
-            hpm = (hpm + 360) / 2.0;
-        else
-            hpm = (hpm - 360) / 2.0;
-    }
-    // cos(n h + phase) from cos h and sin h, one pair of trigonometric calls in place of four
-    const double c1 = std::cos(radians(hpm)), s1 = std::sin(radians(hpm));
+    // cos(n h + phase) from cos h and sin h
     const double c2 = 2 * c1 * c1 - 1, s2 = 2 * s1 * c1;
     const double c3 = c2 * c1 - s2 * s1, s3 = s2 * c1 + c2 * s1;
     const double c4 = 2 * c2 * c2 - 1, s4 = 2 * s2 * c2;

@@ -17,6 +17,7 @@
 #include "core/messages.h"
 #include "core/palette.h"
 #include "core/shared_state.h"
+#include "features/files/chart_photograph.h"
 #include "gui/dialogs.h"
 #include "kit/dos_files.h"
 #include "kit/gx_virtual.h"
@@ -31,12 +32,16 @@ enum {
     MAX_SWAP_PASSES = 8,
     SWAP_NEIGHBOURS = 6,  // flosses nearest each sample (CIE76) that the exchange tries
 };
+// Colours past this many are merged before the choice.
+constexpr size_t MOST_SAMPLES = 256;
 // The exchange step needs a table of samples x flosses; past this size it is left out.
 constexpr size_t MAX_SWAP_TABLE = size_t(1) << 22;
 // A centre whose pixels are fewer than this share of all is re-seeded.
 constexpr double STARVED_SHARE = 0.002;
 // Candidates beyond FAR_76 x the nearest CIE76 distance + FAR_76_SLACK are not compared.
 constexpr float FAR_76 = 2.5f, FAR_76_SLACK = 3.0f;
+// CIEDE2000 is at least the lightness difference over SL, and SL is at most 1.747.
+constexpr float LIGHTNESS_BOUND = 0.57f;
 // The rounds stop when the mean error falls by less than this share.
 constexpr double SETTLED = 1e-4;
 
@@ -53,7 +58,10 @@ int nearest_of(const LAB &lab, const std::vector<LAB> &floss_lab, const std::vec
         int best = 0;
         float best_d = 1e30f;
         for (int k = 0; k < n; k++) {
-            const float d = colour_de2000(lab, floss_lab[size_t(chosen[size_t(k)])]);
+            const LAB &f = floss_lab[size_t(chosen[size_t(k)])];
+            if (std::fabs(lab.L - f.L) * LIGHTNESS_BOUND > best_d)
+                continue;
+            const float d = colour_de2000(lab, f);
             if (d < best_d) {
                 best_d = d;
                 best = k;
@@ -74,15 +82,19 @@ int nearest_of(const LAB &lab, const std::vector<LAB> &floss_lab, const std::vec
             std::push_heap(near, near + held);
         }
     }
+    // nearest in CIE76 first, so that the bound of the lightness soon leaves most out
+    std::sort_heap(near, near + held);
     int best = near[0].second;
-    float best_d = 1e30f, least76 = 1e30f;
-    for (int k = 0; k < held; k++)
-        least76 = std::min(least76, near[k].first);
+    float best_d = 1e30f;
+    const float least76 = near[0].first;
     for (int k = 0; k < held; k++) {
         // a floss much farther in CIE76 than the nearest is never nearer by CIEDE2000
         if (near[k].first > FAR_76 * least76 + FAR_76_SLACK)
+            break;
+        const LAB &f = floss_lab[size_t(chosen[size_t(near[k].second)])];
+        if (std::fabs(lab.L - f.L) * LIGHTNESS_BOUND > best_d)
             continue;
-        const float d = colour_de2000(lab, floss_lab[size_t(chosen[size_t(near[k].second)])]);
+        const float d = colour_de2000(lab, f);
         // equal differences go to the earlier chosen floss, whatever the heap's order
         if (d < best_d || (d == best_d && near[k].second < best)) {
             best_d = d;
@@ -272,10 +284,14 @@ void swap_refine(const std::vector<SAMPLE> &s, const std::vector<LAB> &all_floss
     const size_t F = floss_of.size();
     if (U * F > MAX_SWAP_TABLE)
         return;
-    std::vector<float> d(U * F);
-    for (size_t u = 0; u < U; u++)
-        for (size_t c = 0; c < F; c++)
-            d[u * F + c] = colour_de2000(s[u].lab, all_flosses[size_t(floss_of[c])]);
+    // d(u, c), kept by candidate, is worked out the first time it is needed
+    std::vector<float> d(U * F, -1.0f);
+    const auto diff = [&](size_t u, size_t c) {
+        float &x = d[c * U + u];
+        if (x < 0)
+            x = colour_de2000(s[u].lab, all_flosses[size_t(floss_of[c])]);
+        return x;
+    };
     std::vector<size_t> pick(N);  // chosen k -> candidate position
     std::vector<char> in(F, 0);
     for (size_t k = 0; k < N; k++) {
@@ -288,7 +304,7 @@ void swap_refine(const std::vector<SAMPLE> &s, const std::vector<LAB> &all_floss
         for (size_t u = 0; u < U; u++) {
             best[u] = second[u] = 1e30f;
             for (size_t k = 0; k < N; k++) {
-                const float x = d[u * F + pick[k]];
+                const float x = diff(u, pick[k]);
                 if (x < best[u]) {
                     second[u] = best[u];
                     best[u] = x;
@@ -298,28 +314,49 @@ void swap_refine(const std::vector<SAMPLE> &s, const std::vector<LAB> &all_floss
             }
         }
     };
+    // delta[k * F + c]: the change of the total when chosen k gives way to candidate c.
+    // A sample owned by k goes to the nearer of c and its second; any other sample to
+    // the nearer of c and its own, which is shared by every k: one walk over the samples
+    // serves every k.
+    std::vector<double> delta(N * F, 0.0), own(N);
+    const auto all_deltas = [&]() {
+        for (size_t c = 0; c < F; c++) {
+            if (in[c])
+                continue;
+            const float Lc = all_flosses[size_t(floss_of[c])].L;
+            double shared = 0;
+            std::fill(own.begin(), own.end(), 0.0);
+            for (size_t u = 0; u < U; u++) {
+                // a candidate whose lightness alone puts it past the second is no nearer
+                const float dc = std::fabs(s[u].lab.L - Lc) * LIGHTNESS_BOUND >= second[u]
+                                     ? second[u]
+                                     : diff(u, c);
+                const double gain = dc < best[u] ? double(dc) - best[u] : 0.0;
+                shared += s[u].weight * gain;
+                own[owner[u]] += s[u].weight * (double(std::min(dc, second[u])) - best[u] - gain);
+            }
+            for (size_t k = 0; k < N; k++)
+                delta[k * F + c] = shared + own[k];
+        }
+    };
     nearest();
     double total = 0;
     for (const SAMPLE &x : s)
         total += x.weight;
+    bool fresh = false;
     for (int pass = 0; pass < MAX_SWAP_PASSES; pass++) {
         bool improved = false;
         for (size_t k = 0; k < N; k++) {
+            if (!fresh)
+                all_deltas();
+            fresh = true;
             double best_delta = -1e-6 * total;
             size_t best_c = F;
-            for (size_t c = 0; c < F; c++) {
-                if (in[c])
-                    continue;
-                double delta = 0;
-                for (size_t u = 0; u < U; u++) {
-                    const float without = owner[u] == k ? second[u] : best[u];
-                    delta += s[u].weight * (std::min(without, d[u * F + c]) - best[u]);
-                }
-                if (delta < best_delta) {
-                    best_delta = delta;
+            for (size_t c = 0; c < F; c++)
+                if (!in[c] && delta[k * F + c] < best_delta) {
+                    best_delta = delta[k * F + c];
                     best_c = c;
                 }
-            }
             if (best_c == F)
                 continue;
             in[pick[k]] = 0;
@@ -327,6 +364,7 @@ void swap_refine(const std::vector<SAMPLE> &s, const std::vector<LAB> &all_floss
             pick[k] = best_c;
             (*chosen)[k] = floss_of[best_c];
             nearest();
+            fresh = false;
             improved = true;
         }
         if (!improved)
@@ -351,6 +389,19 @@ std::vector<int> choose_flosses(const std::vector<WEIGHTED_COLOUR> &colours,
     count = std::min<int>(count, int(flosses.size()));
     if (s.empty() || count < 1)
         return {};
+    // many colours (a photograph's) are first merged into the weighted means of the boxes
+    // of a median cut; the choice works on those, the result is judged on them all
+    const std::vector<SAMPLE> all = s;
+    if (s.size() > MOST_SAMPLES) {
+        std::vector<SAMPLE> merged;
+        for (const std::vector<int> &box : median_cut(all, int(MOST_SAMPLES))) {
+            double w = 0;
+            for (int m : box)
+                w += all[size_t(m)].weight;
+            merged.push_back({weighted_mean(all, box), w});
+        }
+        s = std::move(merged);
+    }
     std::vector<LAB> floss_lab(flosses.size());
     for (size_t f = 0; f < flosses.size(); f++)
         floss_lab[f] = srgb_to_lab(flosses[f].RED, flosses[f].GREEN, flosses[f].BLUE);
@@ -441,6 +492,7 @@ std::vector<int> choose_flosses(const std::vector<WEIGHTED_COLOUR> &colours,
     swap_refine(s, floss_lab, &chosen);
 
     // keep only the flosses that serve a pixel, in the order they were chosen
+    s = all;
     std::vector<char> used(chosen.size(), 0);
     for (size_t m = 0; m < s.size(); m++)
         used[size_t(nearest_of(s[m].lab, floss_lab, chosen))] = 1;
@@ -480,27 +532,26 @@ int read_flosses(std::vector<DMC_RECORD> *flosses)
 struct DIFFUSION {
     int width;
     std::vector<float> here, below;  // (width + 2) x 3 errors, one cell of margin each side
-    std::vector<uint8_t> cache;      // 64^3 nearest chosen positions + 1, 0 = not yet known
-    std::vector<uint8_t> code;       // KEY_STEPS + 1 steps of linear light -> 6-bit sRGB
+    std::vector<uint8_t> cache;      // 32^3 nearest chosen positions + 1, 0 = not yet known
+    std::vector<uint8_t> code;       // KEY_STEPS + 1 steps of linear light -> 5-bit sRGB
 };
 constexpr int KEY_STEPS = 4096;
 
-int diffuse_row(DIFFUSION &d, const uint8_t *cells, uint8_t *out, const uint8_t *palette,
-                const std::vector<LAB> &floss_lab, const std::vector<float> &floss_linear,
-                const std::vector<int> &chosen)
+// cells: the row's indices (and the next row's after them); rgb: each cell's colour.
+void diffuse_row(DIFFUSION &d, const uint8_t *cells, const uint8_t *rgb, uint8_t *out,
+                 const std::vector<LAB> &floss_lab, const std::vector<float> &floss_linear,
+                 const std::vector<int> &chosen)
 {
     std::fill(d.below.begin(), d.below.end(), 0.0f);
     for (int x = 0; x < d.width; x++) {
-        const uint8_t cell = cells[x];
-        if (cell == 0) {
+        if (cells[x] == 0) {
             out[x] = 0;
             continue;
         }
         float c[3];
         for (int k = 0; k < 3; k++)
-            c[k] =
-                std::clamp(srgb_to_linear(palette[3 * cell + k]) + d.here[size_t(3 * (x + 1) + k)],
-                           0.0f, 1.0f);
+            c[k] = std::clamp(srgb_to_linear(rgb[3 * x + k]) + d.here[size_t(3 * (x + 1) + k)],
+                              0.0f, 1.0f);
         // the nearest floss of a colour is cached at 5 bits of sRGB a channel
         const int key = d.code[size_t(c[0] * KEY_STEPS)] << 10 |
                         d.code[size_t(c[1] * KEY_STEPS)] << 5 | d.code[size_t(c[2] * KEY_STEPS)];
@@ -527,7 +578,87 @@ int diffuse_row(DIFFUSION &d, const uint8_t *cells, uint8_t *out, const uint8_t 
         }
     }
     std::swap(d.here, d.below);
-    return 0;
+}
+
+// The photograph's colours of the stitched cells, gathered in bins of BIN_BITS a
+// channel, each bin holding the pixel-weighted mean of the colours that fell into it.
+// The flosses are chosen among coarser bins of CHOOSE_BITS (summed from these), which
+// keeps the choice as fast as on a chart of a few hundred colours; the plain remap gives
+// each bin the floss nearest its own mean.
+enum { BIN_BITS = 6, CHOOSE_BITS = 4 };
+struct BIN_SUM {
+    uint64_t n, r, g, b;
+};
+struct PHOTO_BINS {
+    std::vector<int32_t> slot;  // bin key -> position in sums, -1 when empty
+    std::vector<BIN_SUM> sums;
+    std::vector<uint32_t> key;  // the bin key of each position
+};
+
+int bin_key(const uint8_t *p, int bits)
+{
+    const int s = 8 - bits;
+    return (p[0] >> s) << (2 * bits) | (p[1] >> s) << bits | p[2] >> s;
+}
+
+WEIGHTED_COLOUR mean_of(const BIN_SUM &b)
+{
+    const auto avg = [&](uint64_t v) { return uint8_t((v + b.n / 2) / b.n); };
+    return {avg(b.r), avg(b.g), avg(b.b), uint32_t(std::min<uint64_t>(b.n, UINT32_MAX))};
+}
+
+bool bin_photograph(const CHART_PHOTOGRAPH &photo, const std::vector<uint8_t> &cells, int width,
+                    int height, PHOTO_BINS *bins)
+{
+    bins->slot.assign(size_t(1) << (3 * BIN_BITS), -1);
+    for (size_t i = 0; i < size_t(width) * size_t(height); i++) {
+        if (cells[i] == 0)
+            continue;
+        const uint8_t *p = &photo.rgb[3 * i];
+        const int k = bin_key(p, BIN_BITS);
+        int32_t &at = bins->slot[size_t(k)];
+        if (at < 0) {
+            at = int32_t(bins->sums.size());
+            bins->sums.push_back({0, 0, 0, 0});
+            bins->key.push_back(uint32_t(k));
+        }
+        BIN_SUM &b = bins->sums[size_t(at)];
+        b.n++;
+        b.r += p[0];
+        b.g += p[1];
+        b.b += p[2];
+    }
+    return !bins->sums.empty();
+}
+
+// The bins merged CHOOSE_BITS a channel: the colours the flosses are chosen for.
+std::vector<WEIGHTED_COLOUR> colours_to_choose(const PHOTO_BINS &bins)
+{
+    constexpr int drop = BIN_BITS - CHOOSE_BITS, mask = (1 << BIN_BITS) - 1;
+    std::vector<int32_t> slot(size_t(1) << (3 * CHOOSE_BITS), -1);
+    std::vector<BIN_SUM> merged;
+    for (size_t k = 0; k < bins.sums.size(); k++) {
+        const uint32_t key = bins.key[k];
+        const uint32_t coarse = ((key >> (2 * BIN_BITS)) >> drop) << (2 * CHOOSE_BITS) |
+                                (((key >> BIN_BITS) & mask) >> drop) << CHOOSE_BITS |
+                                ((key & mask) >> drop);
+        int32_t &at = slot[coarse];
+        if (at < 0) {
+            at = int32_t(merged.size());
+            merged.push_back({0, 0, 0, 0});
+        }
+        BIN_SUM &m = merged[size_t(at)];
+        const BIN_SUM &b = bins.sums[k];
+        m.n += b.n;
+        m.r += b.r;
+        m.g += b.g;
+        m.b += b.b;
+    }
+    std::vector<WEIGHTED_COLOUR> colours;
+    colours.reserve(merged.size());
+    for (const BIN_SUM &m : merged)
+        colours.push_back(mean_of(m));
+    return colours;
 }
 
 }  // namespace
@@ -540,6 +671,8 @@ int Reduce_to_flosses(int bits, bool diffuse)
     const int width = Image_width, height = Image_height;
     if (width < 1 || height < 1)
         return 0;
+    // the picture behind the chart, while the chart still shows it
+    const CHART_PHOTOGRAPH *photo = chart_photograph();
 
     // the chart's stitched cells, kept for an abort and read once for the histogram
     std::vector<uint8_t> cells(size_t(width) * size_t(height + 1), 0);
@@ -552,14 +685,21 @@ int Reduce_to_flosses(int bits, bool diffuse)
     }
     std::vector<WEIGHTED_COLOUR> colours;
     std::vector<int> index_of;
-    for (int i = 1; i < 256; i++)
-        if (count[i]) {
-            const uint8_t *p = fi.palette + 3 * i;
-            colours.push_back({p[0], p[1], p[2], count[i]});
-            index_of.push_back(i);
-        }
-    if (colours.empty())
-        return 0;
+    PHOTO_BINS bins;
+    if (photo) {
+        if (!bin_photograph(*photo, cells, width, height, &bins))
+            return 0;
+        colours = colours_to_choose(bins);
+    } else {
+        for (int i = 1; i < 256; i++)
+            if (count[i]) {
+                const uint8_t *p = fi.palette + 3 * i;
+                colours.push_back({p[0], p[1], p[2], count[i]});
+                index_of.push_back(i);
+            }
+        if (colours.empty())
+            return 0;
+    }
 
     WINDOW *wait = openWait("Choosing the flosses", 1);
     const std::vector<int> chosen = choose_flosses(colours, flosses, (1 << bits) - 1);
@@ -571,33 +711,52 @@ int Reduce_to_flosses(int bits, bool diffuse)
         floss_linear[3 * f + 1] = srgb_to_linear(flosses[f].GREEN);
         floss_linear[3 * f + 2] = srgb_to_linear(flosses[f].BLUE);
     }
+    const auto nearest_index = [&](const WEIGHTED_COLOUR &c) {
+        return uint8_t(1 + nearest_of(srgb_to_lab(c.r, c.g, c.b), floss_lab, chosen));
+    };
 
     // the new indices, row by row; Esc leaves the chart as it was
     std::vector<uint8_t> moved(size_t(width) * size_t(height), 0);
     uint8_t remap[256] = {};
-    if (!diffuse)
+    std::vector<uint8_t> bin_floss;  // the photograph's bins: 1 + position in chosen
+    if (!diffuse && photo) {
+        bin_floss.resize(bins.sums.size());
+        for (size_t k = 0; k < bins.sums.size(); k++)
+            bin_floss[k] = nearest_index(mean_of(bins.sums[k]));
+    } else if (!diffuse) {
         for (size_t k = 0; k < colours.size(); k++)
-            remap[index_of[k]] =
-                uint8_t(1 + nearest_of(srgb_to_lab(colours[k].r, colours[k].g, colours[k].b),
-                                       floss_lab, chosen));
+            remap[index_of[k]] = nearest_index(colours[k]);
+    }
     DIFFUSION d{width, std::vector<float>(size_t(3 * (width + 2)), 0.0f),
                 std::vector<float>(size_t(3 * (width + 2)), 0.0f),
                 std::vector<uint8_t>(size_t(1) << 15, 0), std::vector<uint8_t>(KEY_STEPS + 1)};
     for (int k = 0; k <= KEY_STEPS; k++)
         d.code[size_t(k)] = uint8_t(linear_to_srgb(float(k) / KEY_STEPS) >> 3);
+    std::vector<uint8_t> row_rgb(size_t(3 * width));
     for (int y = 0; y < height; y++) {
         updateWait(wait, y, height);
         if (Get_input() == KEY_ESC) {
             closeWait(wait);
             return -1;
         }
-        const uint8_t *row = &cells[size_t(y) * size_t(width)];
-        uint8_t *out = &moved[size_t(y) * size_t(width)];
-        if (diffuse)
-            diffuse_row(d, row, out, fi.palette, floss_lab, floss_linear, chosen);
-        else
+        const size_t first = size_t(y) * size_t(width);
+        const uint8_t *row = &cells[first];
+        uint8_t *out = &moved[first];
+        if (diffuse) {
+            const uint8_t *rgb = photo ? &photo->rgb[3 * first] : row_rgb.data();
+            if (!photo)
+                for (int x = 0; x < width; x++)
+                    std::memcpy(&row_rgb[size_t(3 * x)], fi.palette + 3 * row[x], 3);
+            diffuse_row(d, row, rgb, out, floss_lab, floss_linear, chosen);
+        } else if (photo) {
+            for (int x = 0; x < width; x++)
+                out[x] = row[x] == 0 ? 0
+                                     : bin_floss[size_t(bins.slot[size_t(bin_key(
+                                           &photo->rgb[3 * (first + size_t(x))], BIN_BITS))])];
+        } else {
             for (int x = 0; x < width; x++)
                 out[x] = remap[row[x]];
+        }
     }
     closeWait(wait);
 
@@ -624,6 +783,9 @@ int Reduce_to_flosses(int bits, bool diffuse)
         std::memcpy(e.dmc_color_name, f.DMC_NAME, sizeof e.dmc_color_name);
         e.dmc_color_name[sizeof e.dmc_color_name - 1] = 0;
     }
+    // the chart is made anew from the photograph (or from one that was)
+    if (photo)
+        photograph_follows_chart();
     REDRAW = 1;
     return 0;
 }

@@ -4,7 +4,10 @@
 // every centre is the floss that serves its own pixels best, centres that serve almost
 // nothing are re-seeded in the cluster that errs most, until the error stops falling.
 // Reduce_to_flosses applies it to the chart: entries 1 ... k become the flosses' own
-// colours and carry their flosses, blank cells stay blank, stitches stay stitches.
+// colours and carry their flosses, blank cells stay blank, stitches stay stitches. While
+// the chart still shows the photograph it was opened from (files/chart_photograph.h),
+// the flosses are chosen for the photograph's own colours of the stitched cells and
+// each stitch moves by its photograph colour, not by the chart's 255.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -24,7 +27,8 @@ std::vector<int> choose_flosses(const std::vector<WEIGHTED_COLOUR> &colours,
                                 double *error = nullptr);
 
 // The chart, in place: at most 2^bits - 1 flosses of the floss table at rgb_file_here, by
-// a plain remap or (diffuse) Floyd-Steinberg in linear light. 0 done; -1 stopped with
+// a plain remap or (diffuse) Floyd-Steinberg in linear light, from the chart's photograph
+// when it has one (which then follows the new chart). 0 done; -1 stopped with
 // Esc (the chart as it was); a message number when the floss table cannot be read (56)
 // or memory runs out.
 int Reduce_to_flosses(int bits, bool diffuse);

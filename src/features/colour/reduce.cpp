@@ -22,6 +22,7 @@
 #include "features/chart/stray_stitches.h"
 #include "features/colour/dither.h"
 #include "features/colour/floss_reduce.h"
+#include "features/files/chart_photograph.h"
 #include "gui/button.h"
 #include "gui/checkbox.h"
 #include "gui/dialog_loop.h"
@@ -343,6 +344,8 @@ static int reduce_now()
     }
     memset(palette.get(), 0xFF, 768);
     rs.palette = palette.get();
+    // a chart made anew from one that showed its photograph still shows it
+    const bool follows = chart_photograph() != nullptr;
     int8_t moved = quantize();
     if (moved == 0)
         moved = rs.dithertype == DITHER_ORDERED ? ordered_dither() : move_stitches();
@@ -352,6 +355,8 @@ static int reduce_now()
         bits_per_pixel = uint8_t(rs.ditherbits);
         NUM_OF_SYMBOLS = count_stitches();
         Find_darkest_lightest(0);
+        if (follows)
+            photograph_follows_chart();
         in_file = rgb_file_here ? dos_fopen(rgb_file_here, "rb") : nullptr;
         if (in_file)
             Assign_dmc_to_rgb();

@@ -18,6 +18,7 @@
 #include "core/palette.h"
 #include "core/shared_state.h"
 #include "core/symbol_table.h"
+#include "features/files/chart_photograph.h"
 #include "features/files/file_types.h"
 #include "gui/button.h"
 #include "gui/dialog_loop.h"
@@ -495,6 +496,9 @@ int8_t unpackgif(FILE *fp, uint8_t *TYPE)
     const int8_t rc = fp ? read_picture(fp, TYPE, prompts, &wait) : int8_t(MSG_CUT_SHORT);
     if (wait)
         closeWait(wait);
+    // a chart read whole replaces whatever photograph the old one came from
+    if (rc == 0 && (*TYPE == TYPE_GIF || *TYPE == TYPE_CHART || *TYPE == TYPE_MOTIF))
+        drop_chart_photograph();
     return rc;
 }
 

@@ -26,6 +26,7 @@
 #include "core/messages.h"
 #include "core/palette.h"
 #include "core/shared_state.h"
+#include "features/files/chart_photograph.h"
 #include "features/files/picture_size_dialog.h"
 #include "gui/dialogs.h"
 #include "kit/dos_files.h"
@@ -701,6 +702,8 @@ int8_t open_picture(const char *path, bool again)
     fi.bits = bits_per_pixel;
     make_chart(cells.data(), width, height);
     Find_darkest_lightest(0);
+    // the stitches' own colours, for the ways that reach past the 255 of the chart
+    keep_chart_photograph(width, height, pic.rgba.data());
     import_state.path = path;
     import_state.width = width;
     import_state.height = height;
@@ -737,4 +740,5 @@ bool picture_was_imported(const char *path)
 void picture_import_reset()
 {
     import_state = {};
+    drop_chart_photograph();
 }

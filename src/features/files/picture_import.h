@@ -5,7 +5,8 @@
 // light), and the colours become thread colours 1 ... 255, index 0 being the fabric.
 //   picture_needs_import(in_file)  -> open_picture(input_file_name)  (the file command)
 //   picture_read(bytes, n, &pic, w, h) + picture_colours(&pic, ...)  (no screen at all)
-// Nothing changes the chart until a picture has been decoded whole.
+// Nothing changes the chart until a picture has been decoded whole. open_picture keeps
+// the stitches' colours as the chart's photograph (files/chart_photograph.h).
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -69,5 +70,5 @@ int8_t open_picture(const char *path, bool again = false);
 int8_t open_picture_sized(const char *path, int width);
 // Whether the chart's file came through open_picture (so that a reload goes there too).
 bool picture_was_imported(const char *path);
-// Back to the start state (no picture opened); for start-up and tests.
+// Back to the start state (no picture opened, no photograph); for start-up and tests.
 void picture_import_reset();
