@@ -1,6 +1,9 @@
 // The real program, headless: a photograph-like GIF opened from the File menu and
 // reduced from the Colors menu (Alt-N), read back from the state dump, a screenshot and
-// the chart saved as a GIF that Pillow decodes; and Esc while the stitches move.
+// the chart saved as a GIF that Pillow decodes; and Esc while the stitches move; a PNG
+// photograph reduced to the flosses it was made of.
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +12,8 @@
 #include <sstream>
 #include <string>
 
+#include "core/colour_difference.h"
+#include "core/floss_match.h"
 #include "support/headless_run.h"
 
 namespace fs = std::filesystem;
@@ -164,4 +169,100 @@ TEST_F(ReduceProgram, ClosestFlossesMakeEveryColourAFlossAndStrayStitchesMerge)
     }
     const auto merged = headless::read_state(r.out / "merged.txt");
     EXPECT_EQ(headless::num(merged, "NUM_OF_SYMBOLS"), stitches);
+}
+
+TEST_F(ReduceProgram, APhotographOpenedAsTheChartReducesToItsOwnFlosses)
+{
+    // fifteen flosses far apart, in blocks with a little grain (so that the picture has
+    // more than 255 colours and the chart's median cut moves them); the first ten
+    // columns are see-through
+    std::vector<DMC_RECORD> table;
+    FILE *f = std::fopen((dir / "MASTER.DMC").c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    dmc_read_table(f, &table, nullptr);
+    std::fclose(f);
+    ASSERT_GT(table.size(), 100u);
+    std::vector<size_t> picked = {0};
+    while (picked.size() < 15) {
+        size_t far = 0;
+        float far_d = -1;
+        for (size_t k = 0; k < table.size(); k++) {
+            float d = 1e30f;
+            for (size_t p : picked)
+                d = std::min(
+                    d, colour_de2000(srgb_to_lab(table[k].RED, table[k].GREEN, table[k].BLUE),
+                                     srgb_to_lab(table[p].RED, table[p].GREEN, table[p].BLUE)));
+            if (d > far_d) {
+                far_d = d;
+                far = k;
+            }
+        }
+        picked.push_back(far);
+    }
+    std::ostringstream colours;
+    std::set<int> numbers;
+    for (size_t p : picked) {
+        colours << "(" << int(table[p].RED) << "," << int(table[p].GREEN) << ","
+                << int(table[p].BLUE) << "),";
+        numbers.insert(table[p].DMC_NUMBER);
+    }
+    std::ofstream(dir / "photo.py")
+        << "import random\nfrom PIL import Image\nrandom.seed(7)\nflosses = [" << colours.str()
+        << "]\nim = Image.new('RGBA', (60, 39))\npx = []\n"
+           "for y in range(39):\n    for x in range(60):\n"
+           "        if x < 10:\n            px.append((0, 0, 0, 0)); continue\n"
+           "        r, g, b = flosses[(y // 13) * 5 + (x - 10) // 10]\n"
+           "        n = lambda v: max(0, min(255, v + random.randint(-1, 1)))\n"
+           "        px.append((n(r), n(g), n(b), 255))\n"
+           "im.putdata(px)\nassert len(set(im.getdata())) > 256\n"
+           "im.save('"
+        << (dir / "photo.png").string() << "')\n";
+    ASSERT_EQ(std::system(("/usr/bin/python3 '" + (dir / "photo.py").string() + "'").c_str()), 0);
+
+    std::string save = "key Alt-A\nkey F\nkey End\n";
+    for (int k = 0; k < 12; k++)
+        save += "key Backspace\n";
+    save += "type FLOSSES.GIF\nkey Enter\n";
+    const auto r = headless::run(dir, "key Alt-G\nkey F\ntype photo.png\nkey Enter\nkey Enter\n"
+                                      "key Esc\nstate before\nkey Alt-N\nkey L\nkey 2\n"
+                                      "shot dialog\nkey Enter\nstate after\nshot after\n" +
+                                          save + "key Esc\n");
+    EXPECT_EQ(r.status, 0);
+    const auto before = headless::read_state(r.out / "before.txt");
+    const auto after = headless::read_state(r.out / "after.txt");
+    EXPECT_EQ(headless::num(before, "Image_width"), 60);
+    EXPECT_GT(colour_lines(before).size(), 15u) << "the chart's median cut kept the grain";
+    EXPECT_EQ(headless::num(before, "NUM_OF_SYMBOLS"), 50 * 39);
+    EXPECT_EQ(headless::num(after, "NUM_OF_SYMBOLS"), 50 * 39);
+    EXPECT_EQ(headless::num(after, "bits_per_pixel"), 4);
+    // "color I R G B symbol_color S C floss N NAME": each colour in use is a floss's own,
+    // and they are the fifteen of the photograph
+    std::set<int> got;
+    for (const std::string &line : colour_lines(after)) {
+        std::istringstream in(line);
+        int index = 0, red = -1, green = -1, blue = -1;
+        in >> index >> red >> green >> blue;
+        std::string word;
+        while (in >> word && word != "floss") {
+        }
+        int number = 0;
+        in >> number;
+        got.insert(number);
+        bool found = false;
+        for (const DMC_RECORD &fl : table)
+            if (fl.DMC_NUMBER == number) {
+                found = true;
+                EXPECT_EQ(red, fl.RED) << line;
+                EXPECT_EQ(green, fl.GREEN) << line;
+                EXPECT_EQ(blue, fl.BLUE) << line;
+            }
+        EXPECT_TRUE(found) << line;
+    }
+    EXPECT_EQ(got, numbers);
+    // the see-through columns are still fabric in the saved chart
+    const auto cells = headless::pillow_indices(dir / "FLOSSES.GIF");
+    ASSERT_EQ(cells.size(), size_t(60 * 39));
+    for (int y = 0; y < 39; y++)
+        for (int x = 0; x < 60; x++)
+            ASSERT_EQ(cells[size_t(y * 60 + x)] == 0, x < 10) << x << "," << y;
 }
