@@ -218,15 +218,15 @@ std::vector<std::vector<int>> median_cut(const std::vector<SAMPLE> &s, int count
     boxes[0].resize(s.size());
     std::iota(boxes[0].begin(), boxes[0].end(), 0);
     std::vector<char> whole(1, 0);  // the box holds one colour and cannot split
+    std::vector<double> error(1, box_error(s, boxes[0]));
     while (int(boxes.size()) < count) {
         int pick = -1;
         double most = -1;
         for (size_t k = 0; k < boxes.size(); k++) {
             if (whole[k])
                 continue;
-            const double e = box_error(s, boxes[k]);
-            if (e > most) {
-                most = e;
+            if (error[k] > most) {
+                most = error[k];
                 pick = int(k);
             }
         }
@@ -237,6 +237,8 @@ std::vector<std::vector<int>> median_cut(const std::vector<SAMPLE> &s, int count
             whole[size_t(pick)] = 1;
             continue;
         }
+        error[size_t(pick)] = box_error(s, low);
+        error.push_back(box_error(s, high));
         boxes[size_t(pick)] = std::move(low);
         boxes.push_back(std::move(high));
         whole.push_back(0);
