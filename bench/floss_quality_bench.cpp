@@ -76,6 +76,9 @@ import sys
 from PIL import Image
 src, out, name = sys.argv[1], sys.argv[2], sys.argv[3]
 im = Image.open(src).convert('RGB')
+# every way sees the same pixels: the program would convert by a colour profile, the
+# peers and the score would not
+im.info.pop('icc_profile', None)
 w = 200
 im = im.resize((w, max(1, round(im.height * w / im.width))), Image.Resampling.BOX)
 im.save(f'{out}/{name}-truth.ppm')

@@ -17,6 +17,7 @@
 #include "core/messages.h"
 #include "core/palette.h"
 #include "core/shared_state.h"
+#include "features/chart/stray_stitches.h"
 #include "features/files/chart_photograph.h"
 #include "gui/dialogs.h"
 #include "kit/dos_files.h"
@@ -665,7 +666,7 @@ std::vector<WEIGHTED_COLOUR> colours_to_choose(const PHOTO_BINS &bins)
 
 }  // namespace
 
-int Reduce_to_flosses(int bits, bool diffuse)
+int Reduce_to_flosses(int bits, bool diffuse, bool merge_strays)
 {
     std::vector<DMC_RECORD> flosses;
     if (const int rc = read_flosses(&flosses); rc != 0)
@@ -785,6 +786,8 @@ int Reduce_to_flosses(int bits, bool diffuse)
         std::memcpy(e.dmc_color_name, f.DMC_NAME, sizeof e.dmc_color_name);
         e.dmc_color_name[sizeof e.dmc_color_name - 1] = 0;
     }
+    if (merge_strays)
+        Merge_stray_stitches(1, 0);
     // the chart is made anew from the photograph (or from one that was)
     if (photo)
         photograph_follows_chart();

@@ -28,7 +28,8 @@ std::vector<int> choose_flosses(const std::vector<WEIGHTED_COLOUR> &colours,
 
 // The chart, in place: at most 2^bits - 1 flosses of the floss table at rgb_file_here, by
 // a plain remap or (diffuse) Floyd-Steinberg in linear light, from the chart's photograph
-// when it has one (which then follows the new chart). 0 done; -1 stopped with
-// Esc (the chart as it was); a message number when the floss table cannot be read (56)
-// or memory runs out.
-int Reduce_to_flosses(int bits, bool diffuse);
+// when it has one (which then follows the new chart); with merge_strays, the stitches with
+// no neighbour of their colour then take the colour most common around them (the
+// photograph follows that chart too). 0 done; -1 stopped with Esc (the chart as it was);
+// a message number when the floss table cannot be read (56) or memory runs out.
+int Reduce_to_flosses(int bits, bool diffuse, bool merge_strays = false);

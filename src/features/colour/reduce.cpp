@@ -19,7 +19,6 @@
 #include "core/messages.h"
 #include "core/palette.h"
 #include "core/shared_state.h"
-#include "features/chart/stray_stitches.h"
 #include "features/colour/dither.h"
 #include "features/colour/floss_reduce.h"
 #include "features/files/chart_photograph.h"
@@ -493,11 +492,10 @@ int Reduce_symbols()
 
     const bool to_flosses = way[7].select || way[8].select;
     if (accepted && to_flosses) {
-        const int rc = Reduce_to_flosses(rs.ditherbits, way[8].select != 0);
+        const int rc =
+            Reduce_to_flosses(rs.ditherbits, way[8].select != 0, merge_strays.select != 0);
         if (rc > 0)
             Error_message(uint8_t(rc), MSG_ORDINARY);
-        else if (rc == 0 && merge_strays.select)
-            Merge_stray_stitches(1, 0);
         if (rc == 0)
             NUM_OF_SYMBOLS = count_stitches();
     } else if (accepted) {

@@ -297,3 +297,30 @@ TEST_F(FlossReduce, FlossesTheChartMergedComeBackExactlyFromThePhotograph)
         used.insert(row.begin(), row.end());
     EXPECT_LE(used.size(), 5u);  // with the blank
 }
+
+// With the stray-stitch option the lone stitch takes the colour around it, and the chart
+// that results still shows the photograph, so a further reduction starts from it again.
+TEST_F(FlossReduce, MergingStrayStitchesKeepsThePhotograph)
+{
+    floss_path = "C:" PAVLOM_RUN_DIR "/MASTER.DMC";
+    std::replace(floss_path.begin(), floss_path.end(), '/', '\\');
+    rgb_file_here = floss_path.data();
+    const std::vector<DMC_RECORD> flosses = real_flosses();
+    std::vector<std::array<uint8_t, 3>> photo_colours;
+    for (int n : {310, 666}) {
+        const DMC_RECORD &f = flosses[size_t(floss_numbered(flosses, n))];
+        photo_colours.push_back({f.RED, f.GREEN, f.BLUE});
+    }
+    const std::vector<std::string> shown = {"AAAA", "AABA", "AAAA"};
+    chart({"1111", "1121", "1111"});
+    colour(1, photo_colours[0][0], photo_colours[0][1], photo_colours[0][2]);
+    colour(2, photo_colours[1][0], photo_colours[1][1], photo_colours[1][2]);
+    const std::vector<uint8_t> rgba = photograph_of(shown, photo_colours);
+    ASSERT_TRUE(keep_chart_photograph(4, 3, rgba.data()));
+    ASSERT_EQ(Reduce_to_flosses(3, false, true), 0);
+    std::set<char> used;
+    for (const std::string &row : cells())
+        used.insert(row.begin(), row.end());
+    EXPECT_EQ(used.size(), 1u) << "the lone stitch joined the colour around it";
+    EXPECT_NE(chart_photograph(), nullptr);
+}
