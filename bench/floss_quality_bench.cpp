@@ -16,6 +16,10 @@
 // nearest floss, the least error a way to flosses can reach from that chart pixel by
 // pixel; "every pixel its own floss" does so for every pixel of the photograph with the
 // whole floss table, the least error any floss palette can reach.
+// --time-only skips the quality. With --bound, a lower bound of the error any choice of the
+// program's 15 or 31 flosses can reach with each pixel its nearest chosen floss (a Lagrangian bound
+// of that p-median problem over the photograph's exact colours), beside the goal of 0.85 of the
+// best peer: whether the goal can be met at all with this floss table.
 // Google Benchmark then times the closest-flosses way on a 640x480 photograph beside
 // ImageMagick -colors on the same picture, and the ratios are printed.
 #include <algorithm>
@@ -26,7 +30,9 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <numeric>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "best_of_runs.h"
@@ -397,6 +403,11 @@ bool reduce(const fs::path &dir, const std::string &name, const ROW &row, int co
     return ok && read_ppm(result, out);
 }
 
+// What print_quality measured, for the bound: the photographs and, per colour count, the
+// best peer's mean after floss mapping.
+std::vector<std::string> measured;
+std::map<int, double> best_peer_flosses;
+
 void print_quality(const fs::path &dir)
 {
     const std::vector<fs::path> photos = fetch_photos(dir);
@@ -405,6 +416,7 @@ void print_quality(const fs::path &dir)
                     "not measured.\n");
         return;
     }
+    measured.clear();
     write_text(dir / "prepare.py", PREPARE);
     write_text(dir / "to_ppm.py", TO_PPM);
     std::vector<std::string> names;
@@ -414,6 +426,7 @@ void print_quality(const fs::path &dir)
                 dir.string() + "' " + name))
             names.push_back(name);
     }
+    measured = names;
     for (int colours : {16, 32}) {
         std::printf("\nMean / 95th-percentile CIEDE2000 per pixel, %d colours, %zu photographs "
                     "200 stitches wide\n",
@@ -463,6 +476,7 @@ void print_quality(const fs::path &dir)
                 best_far = seen_far[row.way].mean;
                 best_far_name = row.way;
             }
+        best_peer_flosses[colours] = best_peer;
         for (const char *ours : {FROM_PHOTO, FROM_PHOTO_FS, FROM_CHART, FROM_CHART_FS}) {
             if (!snapped.count(ours) || best_name.empty())
                 continue;
@@ -474,6 +488,120 @@ void print_quality(const fs::path &dir)
                 std::printf("  %s, plain: ours / pngquant --nofs = %.2f (goal at most 1.00)\n",
                             ours, plain[ours].mean / plain["pngquant --nofs"].mean);
         }
+    }
+}
+
+// --- the bound -------------------------------------------------------------------------
+
+// A lower bound of the pixel-weighted mean of d[f][u] over colours u (weights w) to
+// their nearest of any n of the flosses f: the Lagrangian relaxation of the p-median's
+// "every colour served once", raised by subgradient steps. `upper` is the cost of a known
+// choice, `start` the price of each colour in it.
+double p_median_bound(const std::vector<std::vector<float>> &d, const std::vector<double> &w, int n,
+                      double upper, std::vector<double> price)
+{
+    const size_t colours = w.size(), flosses_n = d.size();
+    std::vector<double> gain(flosses_n);
+    std::vector<size_t> order(flosses_n);
+    std::vector<int> cover(colours);
+    const unsigned threads = std::max(1u, std::min(4u, std::thread::hardware_concurrency()));
+    double best = 0, theta = 1;
+    int stalled = 0;
+    for (int round = 0; round < 5000 && theta >= 1e-4; round++) {
+        // what opening floss f gains against the prices
+        std::vector<std::thread> pool;
+        for (unsigned t = 0; t < threads; t++)
+            pool.emplace_back([&, t] {
+                for (size_t f = t; f < flosses_n; f += threads) {
+                    double g = 0;
+                    for (size_t u = 0; u < colours; u++)
+                        g += std::min(0.0, w[u] * d[f][u] - price[u]);
+                    gain[f] = g;
+                }
+            });
+        for (std::thread &t : pool)
+            t.join();
+        std::iota(order.begin(), order.end(), size_t(0));
+        std::partial_sort(order.begin(), order.begin() + n, order.end(),
+                          [&](size_t a, size_t b) { return gain[a] < gain[b]; });
+        double bound = std::accumulate(price.begin(), price.end(), 0.0);
+        for (int k = 0; k < n; k++)
+            bound += gain[order[size_t(k)]];
+        if (bound > best + 1e-9 * upper) {
+            best = bound;
+            stalled = 0;
+        } else if (++stalled >= 15) {
+            theta /= 2;
+            stalled = 0;
+        }
+        std::fill(cover.begin(), cover.end(), 0);
+        for (int k = 0; k < n; k++)
+            for (size_t u = 0; u < colours; u++)
+                cover[u] += w[u] * d[order[size_t(k)]][u] < price[u];
+        double norm = 0;
+        for (int c : cover)
+            norm += double(1 - c) * double(1 - c);
+        if (norm == 0)
+            break;  // every colour served exactly once: the bound is the optimum
+        const double step = theta * (upper - bound) / norm;
+        for (size_t u = 0; u < colours; u++)
+            price[u] += step * (1 - cover[u]);
+    }
+    return best;
+}
+
+void print_bound(const fs::path &dir)
+{
+    std::printf("\nLeast error any choice of flosses can reach, each pixel its nearest chosen "
+                "floss (mean CIEDE2000 per pixel)\n");
+    std::vector<LAB> floss_lab;
+    for (const DMC_RECORD &f : flosses)
+        floss_lab.push_back(srgb_to_lab(f.RED, f.GREEN, f.BLUE));
+    for (int colours : {16, 32}) {
+        const int n = colours - 1;  // entry 0 is the fabric
+        double ours_sum = 0, bound_sum = 0;
+        int counted = 0;
+        for (const std::string &name : measured) {
+            RGB_PICTURE truth;
+            if (!read_ppm(dir / (name + "-truth.ppm"), &truth))
+                continue;
+            std::map<uint32_t, uint32_t> count;
+            for (size_t i = 0; i + 2 < truth.rgb.size(); i += 3)
+                count[uint32_t(truth.rgb[i]) << 16 | uint32_t(truth.rgb[i + 1]) << 8 |
+                      truth.rgb[i + 2]]++;
+            std::vector<WEIGHTED_COLOUR> exact;
+            std::vector<double> w;
+            for (const auto &[rgb, k] : count) {
+                exact.push_back({uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb), k});
+                w.push_back(k);
+            }
+            std::vector<std::vector<float>> d(flosses.size(), std::vector<float>(exact.size()));
+            for (size_t u = 0; u < exact.size(); u++) {
+                const LAB lab = srgb_to_lab(exact[u].r, exact[u].g, exact[u].b);
+                for (size_t f = 0; f < flosses.size(); f++)
+                    d[f][u] = float(colour_de2000(lab, floss_lab[f]));
+            }
+            const std::vector<int> chosen = choose_flosses(exact, flosses, n);
+            std::vector<double> price(exact.size(), 1e30);
+            for (size_t u = 0; u < exact.size(); u++)
+                for (int f : chosen)
+                    price[u] = std::min(price[u], w[u] * d[size_t(f)][u]);
+            const double pixels = double(truth.width) * double(truth.height);
+            const double upper = std::accumulate(price.begin(), price.end(), 0.0);
+            const double bound = p_median_bound(d, w, n, upper, price);
+            std::printf("  %-16s %d colours: our choice %.3f, no choice below %.3f\n", name.c_str(),
+                        colours, upper / pixels, bound / pixels);
+            ours_sum += upper / pixels;
+            bound_sum += bound / pixels;
+            counted++;
+        }
+        if (counted == 0 || !best_peer_flosses.count(colours))
+            continue;
+        const double peer = best_peer_flosses[colours];
+        std::printf("  %d colours: our choice %.3f, no choice below %.3f = %.2f of the best peer "
+                    "(the goal, 0.85, is %.3f)\n",
+                    colours, ours_sum / counted, bound_sum / counted, bound_sum / counted / peer,
+                    0.85 * peer);
     }
 }
 
@@ -546,7 +674,24 @@ int main(int argc, char **argv)
         std::fclose(f);
     }
 
-    print_quality(dir);
+    // --time-only: only the timing; --bound: the quality, then the bound
+    bool time_only = false, bound = false;
+    for (int k = 1; k < argc;) {
+        const bool t = std::strcmp(argv[k], "--time-only") == 0,
+                   b = std::strcmp(argv[k], "--bound") == 0;
+        time_only |= t;
+        bound |= b;
+        if (t || b) {
+            std::copy(argv + k + 1, argv + argc + 1, argv + k);
+            argc--;
+        } else {
+            k++;
+        }
+    }
+    if (!time_only)
+        print_quality(dir);
+    if (bound && !time_only)
+        print_bound(dir);
 
     // 640 x 480: the first photograph stretched, opened as the program opens it
     const std::vector<fs::path> photos = fetch_photos(dir);
