@@ -714,7 +714,10 @@ Image.open(sys.argv[1]).convert('RGB').resize((640, 480), Image.Resampling.BOX).
     const double magick = magick_ms(big);
     std::printf("\nTime at 640x480, 16 colours (ours / ImageMagick -colors; goal at most 1):\n");
     for (const char *arg : {"0/1", "1/1", "0/0", "1/0"}) {
-        const double ours = keeper.ms["closest_flosses/" + std::string(arg)];
+        const auto timed = keeper.ms.find("closest_flosses/" + std::string(arg));
+        if (timed == keeper.ms.end())
+            continue;  // left out by --benchmark_filter
+        const double ours = timed->second;
         std::printf("  closest flosses%s%s: %.1f ms, ImageMagick %.1f ms, ratio %.2f\n",
                     arg[0] == '1' ? ", diffused" : "",
                     arg[2] == '1' ? "" : ", from the 255-colour chart", ours, magick,
