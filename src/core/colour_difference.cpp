@@ -58,17 +58,50 @@ const double COS_30 = std::cos(30 * PI / 180), SIN_30 = std::sin(30 * PI / 180);
 const double COS_6 = std::cos(6 * PI / 180), SIN_6 = std::sin(6 * PI / 180);
 const double COS_63 = std::cos(63 * PI / 180), SIN_63 = std::sin(63 * PI / 180);
 
-// The formula as written, by the hue angles: for hues (nearly) opposite, whose mean
-// direction the hue vectors cannot give.
-float de2000_by_angles(const LAB &x, const LAB &y)
+// The chroma-adjusted a* of x and y and their chromas: (1 + G) a*, G from the mean chroma.
+struct PRIMED {
+    double a1p, a2p, C1p, C2p;
+};
+PRIMED primed(const LAB &x, const LAB &y)
 {
-    const double L1 = x.L, a1 = x.a, b1 = x.b, L2 = y.L, a2 = y.a, b2 = y.b;
+    const double a1 = x.a, b1 = x.b, a2 = y.a, b2 = y.b;
     const double C1 = std::sqrt(a1 * a1 + b1 * b1), C2 = std::sqrt(a2 * a2 + b2 * b2);
     const double Cm = (C1 + C2) / 2.0;
     const double Cm7 = pow7(Cm);
     const double G = 0.5 * (1.0 - std::sqrt(Cm7 / (Cm7 + POW_25_7)));
     const double a1p = (1.0 + G) * a1, a2p = (1.0 + G) * a2;
-    const double C1p = std::sqrt(a1p * a1p + b1 * b1), C2p = std::sqrt(a2p * a2p + b2 * b2);
+    return {a1p, a2p, std::sqrt(a1p * a1p + b1 * b1), std::sqrt(a2p * a2p + b2 * b2)};
+}
+
+// The weighted sum of the lightness, chroma and hue differences, from the mean hue (its
+// cosine c1, sine s1 and angle hpm in degrees) and the mean lightness and chroma.
+float weighted(double c1, double s1, double hpm, double Lpm, double Cpm, double dLp, double dCp,
+               double dHp)
+{
+    // cos(n h + phase) from cos h and sin h
+    const double c2 = 2 * c1 * c1 - 1, s2 = 2 * s1 * c1;
+    const double c3 = c2 * c1 - s2 * s1, s3 = s2 * c1 + c2 * s1;
+    const double c4 = 2 * c2 * c2 - 1, s4 = 2 * s2 * c2;
+    const double T = 1.0 - 0.17 * (c1 * COS_30 + s1 * SIN_30) + 0.24 * c2 +
+                     0.32 * (c3 * COS_6 - s3 * SIN_6) - 0.20 * (c4 * COS_63 + s4 * SIN_63);
+    const double dtheta = 30.0 * std::exp(-((hpm - 275) / 25) * ((hpm - 275) / 25));
+    const double Cpm7 = pow7(Cpm);
+    const double RC = 2.0 * std::sqrt(Cpm7 / (Cpm7 + POW_25_7));
+    const double SL =
+        1.0 + 0.015 * (Lpm - 50) * (Lpm - 50) / std::sqrt(20 + (Lpm - 50) * (Lpm - 50));
+    const double SC = 1.0 + 0.045 * Cpm;
+    const double SH = 1.0 + 0.015 * Cpm * T;
+    const double RT = -std::sin(radians(2 * dtheta)) * RC;
+    const double l = dLp / SL, c = dCp / SC, h = dHp / SH;
+    return float(std::sqrt(l * l + c * c + h * h + RT * c * h));
+}
+
+// The formula as written, by the hue angles: for hues (nearly) opposite, whose mean
+// direction the hue vectors cannot give.
+float de2000_by_angles(const LAB &x, const LAB &y)
+{
+    const double L1 = x.L, b1 = x.b, L2 = y.L, b2 = y.b;
+    const auto [a1p, a2p, C1p, C2p] = primed(x, y);
     // a hue is undefined (taken as 0) where the chroma is 0
     const double h1p = C1p == 0 ? 0 : degrees(std::atan2(b1, a1p));
     const double h2p = C2p == 0 ? 0 : degrees(std::atan2(b2, a2p));
@@ -96,23 +129,7 @@ float de2000_by_angles(const LAB &x, const LAB &y)
         else
             hpm = (hpm - 360) / 2.0;
     }
-    // cos(n h + phase) from cos h and sin h, one pair of trigonometric calls in place of four
-    const double c1 = std::cos(radians(hpm)), s1 = std::sin(radians(hpm));
-    const double c2 = 2 * c1 * c1 - 1, s2 = 2 * s1 * c1;
-    const double c3 = c2 * c1 - s2 * s1, s3 = s2 * c1 + c2 * s1;
-    const double c4 = 2 * c2 * c2 - 1, s4 = 2 * s2 * c2;
-    const double T = 1.0 - 0.17 * (c1 * COS_30 + s1 * SIN_30) + 0.24 * c2 +
-                     0.32 * (c3 * COS_6 - s3 * SIN_6) - 0.20 * (c4 * COS_63 + s4 * SIN_63);
-    const double dtheta = 30.0 * std::exp(-((hpm - 275) / 25) * ((hpm - 275) / 25));
-    const double Cpm7 = pow7(Cpm);
-    const double RC = 2.0 * std::sqrt(Cpm7 / (Cpm7 + POW_25_7));
-    const double SL =
-        1.0 + 0.015 * (Lpm - 50) * (Lpm - 50) / std::sqrt(20 + (Lpm - 50) * (Lpm - 50));
-    const double SC = 1.0 + 0.045 * Cpm;
-    const double SH = 1.0 + 0.015 * Cpm * T;
-    const double RT = -std::sin(radians(2 * dtheta)) * RC;
-    const double l = dLp / SL, c = dCp / SC, h = dHp / SH;
-    return float(std::sqrt(l * l + c * c + h * h + RT * c * h));
+    return weighted(std::cos(radians(hpm)), std::sin(radians(hpm)), hpm, Lpm, Cpm, dLp, dCp, dHp);
 }
 
 }  // namespace
@@ -166,13 +183,8 @@ float colour_de76(const LAB &x, const LAB &y)
 
 float colour_de2000(const LAB &x, const LAB &y)
 {
-    const double L1 = x.L, a1 = x.a, b1 = x.b, L2 = y.L, a2 = y.a, b2 = y.b;
-    const double C1 = std::sqrt(a1 * a1 + b1 * b1), C2 = std::sqrt(a2 * a2 + b2 * b2);
-    const double Cm = (C1 + C2) / 2.0;
-    const double Cm7 = pow7(Cm);
-    const double G = 0.5 * (1.0 - std::sqrt(Cm7 / (Cm7 + POW_25_7)));
-    const double a1p = (1.0 + G) * a1, a2p = (1.0 + G) * a2;
-    const double C1p = std::sqrt(a1p * a1p + b1 * b1), C2p = std::sqrt(a2p * a2p + b2 * b2);
+    const double L1 = x.L, b1 = x.b, L2 = y.L, b2 = y.b;
+    const auto [a1p, a2p, C1p, C2p] = primed(x, y);
 
     // The hue difference and the mean hue from the hue directions: 2 sqrt(C1 C2)
     // sin(dh / 2) is sqrt(2 (C1 C2 - a1 a2 - b1 b2)) with the sign of the cross product,
@@ -201,20 +213,5 @@ float colour_de2000(const LAB &x, const LAB &y)
     const double dCp = C2p - C1p;
     const double Lpm = (L1 + L2) / 2.0;
     const double Cpm = (C1p + C2p) / 2.0;
-    // cos(n h + phase) from cos h and sin h
-    const double c2 = 2 * c1 * c1 - 1, s2 = 2 * s1 * c1;
-    const double c3 = c2 * c1 - s2 * s1, s3 = s2 * c1 + c2 * s1;
-    const double c4 = 2 * c2 * c2 - 1, s4 = 2 * s2 * c2;
-    const double T = 1.0 - 0.17 * (c1 * COS_30 + s1 * SIN_30) + 0.24 * c2 +
-                     0.32 * (c3 * COS_6 - s3 * SIN_6) - 0.20 * (c4 * COS_63 + s4 * SIN_63);
-    const double dtheta = 30.0 * std::exp(-((hpm - 275) / 25) * ((hpm - 275) / 25));
-    const double Cpm7 = pow7(Cpm);
-    const double RC = 2.0 * std::sqrt(Cpm7 / (Cpm7 + POW_25_7));
-    const double SL =
-        1.0 + 0.015 * (Lpm - 50) * (Lpm - 50) / std::sqrt(20 + (Lpm - 50) * (Lpm - 50));
-    const double SC = 1.0 + 0.045 * Cpm;
-    const double SH = 1.0 + 0.015 * Cpm * T;
-    const double RT = -std::sin(radians(2 * dtheta)) * RC;
-    const double l = dLp / SL, c = dCp / SC, h = dHp / SH;
-    return float(std::sqrt(l * l + c * c + h * h + RT * c * h));
+    return weighted(c1, s1, hpm, Lpm, Cpm, dLp, dCp, dHp);
 }
