@@ -114,7 +114,8 @@ static void close_in_file()
     }
 }
 
-uint8_t Assign_dmc_to_rgb(const char *table_name)
+// Reads the table from in_file and matches palette entries first ... last.
+static uint8_t assign_entries(const char *table_name, int first, int last)
 {
     if (!in_file)
         return 0;
@@ -134,8 +135,8 @@ uint8_t Assign_dmc_to_rgb(const char *table_name)
         return 0;
 
     WINDOW *wait = openWait("Assigning DMC colors", 1);
-    for (int i = 0; i < 256; ++i) {
-        updateWait(wait, i, 255);
+    for (int i = first; i <= last; ++i) {
+        updateWait(wait, i - first, last - first);
         if (Get_input() == KEY_ESC)
             break;
         const uint8_t *c = fi.palette + 3 * i;
@@ -146,4 +147,18 @@ uint8_t Assign_dmc_to_rgb(const char *table_name)
     }
     closeWait(wait);
     return 0;
+}
+
+uint8_t Assign_dmc_to_rgb(const char *table_name)
+{
+    return assign_entries(table_name, 0, 255);
+}
+
+uint8_t Assign_dmc_to_entry(int index)
+{
+    if (index < 0 || index > 255) {
+        close_in_file();
+        return 0;
+    }
+    return assign_entries(nullptr, index, index);
 }

@@ -20,6 +20,9 @@ inline constexpr const char *FLOSS_MATCHING_WORDS[2] = {"RGB", "CIEDE2000"};
 // 0 when the table was read (or the user stopped it), else the message shown about
 // table_name (rgb_file_here when null).
 uint8_t Assign_dmc_to_rgb(const char *table_name = nullptr);
+// The same for palette entry index alone, so that the flosses of the other entries (some
+// perhaps corrected by hand in the floss list) stay as they are.
+uint8_t Assign_dmc_to_entry(int index);
 // Position (0-based) of the nearest floss by the rule floss_matching names; ties go to
 // the earlier record; 0 when there is none.
 int Find_nearest_dmc(uint8_t r, uint8_t g, uint8_t b, const DMC_RECORD *dmc_stuff, int num_colors);

@@ -210,7 +210,7 @@ int Show_colors(uint8_t message)
             if (!in_file)
                 Error_message_about(MSG_NO_FLOSS_TABLE, MSG_ORDINARY, rgb_file_here);
             else
-                Assign_dmc_to_rgb();
+                Assign_dmc_to_entry(p);  // the other colours keep their flosses
             // the current symbol's slot may have moved with the rebuild
             Set_up_pages(1);
         }

@@ -416,3 +416,40 @@ TEST_F(Viewer, ACorrectionIsSavedOrDroppedOnlyAsAnswered)
             << c.why;
     }
 }
+
+// A floss corrected in the list survives a later edit of another colour: only the
+// edited colour is matched again.
+TEST_F(Viewer, ACorrectedFlossSurvivesAnEditOfAnotherColour)
+{
+    write_picture(dir / "A.GIF", 4, 3, DUPLICATES, DUPLICATE_CELLS);
+    // 3712 for line 1 (index 2), saved; Done; then the current colour's red set to 200
+    run("key Alt-1\nkey S\nkey Down\nkey 2\nkey End\n" + keys("Backspace", 4) +
+        "type 3712\nkey Enter\nkey Enter\nkey Enter\nstate corrected\n"
+        "key Alt-P\nkey Enter\nkey R\nkey Del\nkey Del\nkey Del\ntype 200\nkey Enter\n"
+        "key Enter\nstate edited\n");
+    const auto corrected = colour_lines(out / "corrected.txt");
+    const auto edited = colour_lines(out / "edited.txt");
+    ASSERT_EQ(corrected.size(), edited.size());
+    const auto before = headless::read_state(out / "corrected.txt");
+    const auto after = headless::read_state(out / "edited.txt");
+    // "I R G B symbol_color ..." up to the symbol colour: the palette colour
+    const auto colour_of = [](const headless::STATE &state, int index) {
+        const std::string &line = state.at("color " + std::to_string(index));
+        return line.substr(0, line.find(" symbol_color"));
+    };
+    int changed = 0;
+    for (size_t i = 0; i < edited.size(); ++i) {
+        const int s = edited[i].index;
+        if (s == 2) {
+            EXPECT_EQ(edited[i].floss, 3712) << "the correction stays";
+        }
+        if (colour_of(before, s) != colour_of(after, s)) {
+            ++changed;
+            EXPECT_NE(s, 2) << "the test edits another colour than the corrected one";
+            continue;
+        }
+        EXPECT_EQ(edited[i].floss, corrected[i].floss) << s;
+        EXPECT_EQ(edited[i].name, corrected[i].name) << s;
+    }
+    EXPECT_EQ(changed, 1) << "one colour was edited";
+}
