@@ -11,6 +11,26 @@
 #include "kit/gx_draw.h"
 #include "kit/gx_mouse.h"
 
+void listFrame(RECT *frame, int x, int y, int width, int depth)
+{
+    SetRect(frame, x - 2, y - 2, x + 8 * (width + 2) + 2, y + depth * MENULINEDEEP + 2,
+            lightest_color);
+}
+
+void listLine(RECT *line, const RECT &frame, int n)
+{
+    SetRect(line, frame.left + 1, frame.top + n * MENULINEDEEP, frame.right - 1,
+            frame.top + (n + 1) * MENULINEDEEP, lightest_color);
+}
+
+void clearListFrame(const RECT &frame)
+{
+    GRSETFILLSTYLE(gxSOLID_FILL, lightest_color, 1);
+    GRSETLINESTYLE(0xFFFF, 1);
+    GRSETCOLOR(darkest_color);
+    GRDRAWRECT(frame.left, frame.top, frame.right, frame.bottom, gxOUTFILL);
+}
+
 void addList(WINDOW *w, LIST *l, int x, int y, int width, int depth, int active, int count, int top,
              uint8_t key_stroke, char *base)
 {
@@ -22,8 +42,7 @@ void addList(WINDOW *w, LIST *l, int x, int y, int width, int depth, int active,
     l->depth = depth;
     l->count = count;
     l->top = top;
-    SetRect(&l->frame, x - 2, y - 2, x + 8 * (width + 2) + 2, y + depth * MENULINEDEEP + 2,
-            lightest_color);
+    listFrame(&l->frame, x, y, width, depth);
     l->active = uint16_t(active);
     l->key_stroke = key_stroke;
     l->this_entry = -1;
@@ -36,10 +55,7 @@ void addList(WINDOW *w, LIST *l, int x, int y, int width, int depth, int active,
 void drawList(LIST *l)
 {
     GRDISPLAYMOUSE(0);
-    GRSETFILLSTYLE(gxSOLID_FILL, lightest_color, 1);
-    GRSETLINESTYLE(0xFFFF, 1);
-    GRSETCOLOR(darkest_color);
-    GRDRAWRECT(l->frame.left, l->frame.top, l->frame.right, l->frame.bottom, gxOUTFILL);
+    clearListFrame(l->frame);
     if (l->base) {
         for (int i = 0; i < l->depth && l->top + i < l->count; ++i) {
             const int entry = l->top + i;
@@ -87,8 +103,7 @@ void trackList(LIST *lp, char *s)
     if (n >= lp->depth || lp->top + n >= lp->count || !lp->base)
         return;
     RECT line;
-    SetRect(&line, lp->frame.left + 1, lp->frame.top + n * MENULINEDEEP, lp->frame.right - 1,
-            lp->frame.top + (n + 1) * MENULINEDEEP, lightest_color);
+    listLine(&line, lp->frame, n);
     InvertRect(&line);
     POINT q = {};
     while (MouseDown(&q)) {

@@ -6,6 +6,13 @@
 
 #include "gui/records.h"
 
+// The frame of a list whose first line's text is at (x, y), width characters wide and
+// depth lines deep; the band of line n inside it (the highlight); the frame emptied, the
+// background inside a dark outline.
+void listFrame(RECT *frame, int x, int y, int width, int depth);
+void listLine(RECT *line, const RECT &frame, int n);
+void clearListFrame(const RECT &frame);
+
 void addList(WINDOW *w, LIST *l, int x, int y, int width, int depth, int active, int count, int top,
              uint8_t key_stroke, char *base);
 void drawList(LIST *l);

@@ -34,6 +34,7 @@
 #include "gui/dialogs.h"
 #include "gui/editfield.h"
 #include "gui/file_chooser.h"
+#include "gui/list.h"
 #include "gui/menubar.h"
 #include "gui/scrollbar.h"
 #include "gui/text.h"
@@ -122,8 +123,7 @@ void addSuperList(WINDOW *w, SUPERLIST *l, int x, int y, int width, int depth, i
     l->store_list_here = store_list_here;
     l->get_entry = get_entry;
     l->active = uint16_t(active);
-    SetRect(&l->frame, x - 2, y - 2, x + 8 * (width + 2) + 2, y + MENULINEDEEP * depth + 2,
-            lightest_color);
+    listFrame(&l->frame, x, y, width, depth);
     l->head.type = OBJ_LIST;
     l->head.next = nullptr;
     l->this_entry = -1;
@@ -133,10 +133,7 @@ void addSuperList(WINDOW *w, SUPERLIST *l, int x, int y, int width, int depth, i
 void drawSuperList(SUPERLIST *l)
 {
     GRDISPLAYMOUSE(0);
-    GRSETFILLSTYLE(gxSOLID_FILL, lightest_color, 1);
-    GRSETLINESTYLE(0xFFFF, 1);
-    GRSETCOLOR(darkest_color);
-    GRDRAWRECT(l->frame.left, l->frame.top, l->frame.right, l->frame.bottom, gxOUTFILL);
+    clearListFrame(l->frame);
     if (l->store_list_here && l->get_entry) {
         for (int i = 0; i < l->depth && l->top + i < l->count; ++i) {
             const int e = l->top + i;
@@ -159,22 +156,14 @@ void drawSuperList(SUPERLIST *l)
 
 SUPERLIST *findSuperList(WINDOW *w, POINT *p)
 {
-    for (auto *obj = static_cast<OBJECTHEAD *>(w->head.next); obj;
-         obj = static_cast<OBJECTHEAD *>(obj->next)) {
-        if (obj->type != OBJ_LIST)
-            continue;
-        auto *l = reinterpret_cast<SUPERLIST *>(obj);
-        if (PointInRect(p, &l->frame))
-            return l;
-    }
-    return nullptr;
+    // the list finder takes super lists too: they share the leading members
+    return reinterpret_cast<SUPERLIST *>(findList(w, p));
 }
 
 static void invert_line(SUPERLIST *l, int e)
 {
     RECT r;
-    SetRect(&r, l->frame.left + 1, l->frame.top + e * MENULINEDEEP, l->frame.right - 1,
-            l->frame.top + (e + 1) * MENULINEDEEP, lightest_color);
+    listLine(&r, l->frame, e);
     InvertRect(&r);
 }
 

@@ -394,15 +394,16 @@ std::vector<int> choose_flosses(const std::vector<WEIGHTED_COLOUR> &colours,
         return {};
     // many colours (a photograph's) are first merged into the weighted means of the boxes
     // of a median cut; the choice works on those, the result is judged on them all
-    const std::vector<SAMPLE> all = s;
+    std::vector<SAMPLE> all;  // the colours before the merge, when there was one
     if (s.size() > MOST_SAMPLES) {
         std::vector<SAMPLE> merged;
-        for (const std::vector<int> &box : median_cut(all, int(MOST_SAMPLES))) {
+        for (const std::vector<int> &box : median_cut(s, int(MOST_SAMPLES))) {
             double w = 0;
             for (int m : box)
-                w += all[size_t(m)].weight;
-            merged.push_back({weighted_mean(all, box), w});
+                w += s[size_t(m)].weight;
+            merged.push_back({weighted_mean(s, box), w});
         }
+        all = std::move(s);
         s = std::move(merged);
     }
     std::vector<LAB> floss_lab(flosses.size());
@@ -495,7 +496,8 @@ std::vector<int> choose_flosses(const std::vector<WEIGHTED_COLOUR> &colours,
     swap_refine(s, floss_lab, &chosen);
 
     // keep only the flosses that serve a pixel, in the order they were chosen
-    s = all;
+    if (!all.empty())
+        s = std::move(all);
     std::vector<char> used(chosen.size(), 0);
     for (size_t m = 0; m < s.size(); m++)
         used[size_t(nearest_of(s[m].lab, floss_lab, chosen))] = 1;
@@ -610,6 +612,21 @@ WEIGHTED_COLOUR mean_of(const BIN_SUM &b)
     return {avg(b.r), avg(b.g), avg(b.b), uint32_t(std::min<uint64_t>(b.n, UINT32_MAX))};
 }
 
+// The sum of bin key in sums, made empty on first use (slot: key -> position, -1 none;
+// keys, when given, gets the key of each new position).
+BIN_SUM &bin_at(std::vector<int32_t> &slot, std::vector<BIN_SUM> &sums, uint32_t key,
+                std::vector<uint32_t> *keys = nullptr)
+{
+    int32_t &at = slot[key];
+    if (at < 0) {
+        at = int32_t(sums.size());
+        sums.push_back({0, 0, 0, 0});
+        if (keys)
+            keys->push_back(key);
+    }
+    return sums[size_t(at)];
+}
+
 bool bin_photograph(const CHART_PHOTOGRAPH &photo, const std::vector<uint8_t> &cells, int width,
                     int height, PHOTO_BINS *bins)
 {
@@ -618,14 +635,7 @@ bool bin_photograph(const CHART_PHOTOGRAPH &photo, const std::vector<uint8_t> &c
         if (cells[i] == 0)
             continue;
         const uint8_t *p = &photo.rgb[3 * i];
-        const int k = bin_key(p, BIN_BITS);
-        int32_t &at = bins->slot[size_t(k)];
-        if (at < 0) {
-            at = int32_t(bins->sums.size());
-            bins->sums.push_back({0, 0, 0, 0});
-            bins->key.push_back(uint32_t(k));
-        }
-        BIN_SUM &b = bins->sums[size_t(at)];
+        BIN_SUM &b = bin_at(bins->slot, bins->sums, uint32_t(bin_key(p, BIN_BITS)), &bins->key);
         b.n++;
         b.r += p[0];
         b.g += p[1];
@@ -645,12 +655,7 @@ std::vector<WEIGHTED_COLOUR> colours_to_choose(const PHOTO_BINS &bins)
         const uint32_t coarse = ((key >> (2 * BIN_BITS)) >> drop) << (2 * CHOOSE_BITS) |
                                 (((key >> BIN_BITS) & mask) >> drop) << CHOOSE_BITS |
                                 ((key & mask) >> drop);
-        int32_t &at = slot[coarse];
-        if (at < 0) {
-            at = int32_t(merged.size());
-            merged.push_back({0, 0, 0, 0});
-        }
-        BIN_SUM &m = merged[size_t(at)];
+        BIN_SUM &m = bin_at(slot, merged, coarse);
         const BIN_SUM &b = bins.sums[k];
         m.n += b.n;
         m.r += b.r;
