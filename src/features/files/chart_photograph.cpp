@@ -44,8 +44,7 @@ uint64_t hash_bytes(uint64_t h, const uint8_t *p, size_t n)
     return mix_in(h, tail ^ uint64_t(n) << 56);
 }
 
-}  // namespace
-
+// The signature of the chart now: its size, the cells of its outline and its palette.
 uint64_t chart_signature()
 {
     const int w = Image_width, h = Image_height;
@@ -60,6 +59,8 @@ uint64_t chart_signature()
     }
     return hash_bytes(sig, fi.palette, sizeof fi.palette);
 }
+
+}  // namespace
 
 bool keep_chart_photograph(int width, int height, const uint8_t *rgba)
 {

@@ -27,5 +27,3 @@ const CHART_PHOTOGRAPH *chart_photograph();
 void photograph_follows_chart();
 // Forgets the photograph and its signatures.
 void drop_chart_photograph();
-// The signature of the chart now: its size, the cells of its outline and its palette.
-uint64_t chart_signature();
